@@ -1,0 +1,48 @@
+#include "api/codec/RequestJson.h"
+
+#include <cstdio>
+
+#include "api/codec/Base64.h"
+#include "api/codec/Cipher.h"
+
+void RequestJson::appendString(std::string& out, const std::string& text) {
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+std::string RequestJson::getJson(const RequestFields& fields) {
+  std::string out = "{";
+  for (const auto& [name, value] : fields) {
+    if (out.size() > 1) out += ',';
+    appendString(out, name);
+    out += ':';
+    appendString(out, value);
+  }
+  out += '}';
+  return out;
+}
+
+std::string RequestJson::getEncodedJson(int type, int file, const RequestFields& fields) {
+  std::string text = getJson(fields);
+  Cipher::crypt(text, type, file);
+  return base64_encode(text);
+}
