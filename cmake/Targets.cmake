@@ -23,10 +23,11 @@ function(qv_library name dir)
   endif()
 endfunction()
 
-# qv_tests(NAME DIR [EXCLUDE_DIRS d...] DEPS t...): one GoogleTest executable of every .cpp below DIR.
-# Tests run headless: SDL's dummy drivers, no display, no sound card.
+# qv_tests(NAME DIR [EXCLUDE_DIRS d...] [LABELS l...] DEPS t...): one GoogleTest executable of every
+# .cpp below DIR. Tests run headless: SDL's dummy drivers, no display, no sound card.
+# LABELS tsan puts the tests into the ThreadSanitizer preset's run.
 function(qv_tests name dir)
-  cmake_parse_arguments(A "" "" "EXCLUDE_DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "EXCLUDE_DIRS;LABELS;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(ex IN LISTS A_EXCLUDE_DIRS)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
@@ -41,7 +42,8 @@ function(qv_tests name dir)
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QV_HEADLESS=1")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QV_HEADLESS=1"
+               LABELS "${A_LABELS}")
 endfunction()
 
 # qv_bench(NAME DIR DEPS t...): one Google Benchmark executable of every .cpp below DIR.
