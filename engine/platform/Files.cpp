@@ -1,0 +1,182 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string defaultWritableDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "quillmar/";
+  if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/quillmar/";
+  return "/tmp/quillmar/";
+}
+
+bool statIs(const std::string& path, mode_t kind) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+Files& Files::shared() {
+  static Files files;
+  return files;
+}
+
+bool Files::hasParentStep(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool Files::isSafeName(const std::string& name) {
+  return !name.empty() && name.front() != '/' && !hasParentStep(name);
+}
+
+void Files::appendSearchPath(const std::string& dir) {
+  const std::string entry = withSlash(dir);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (std::find(searchPaths_.begin(), searchPaths_.end(), entry) == searchPaths_.end()) {
+    searchPaths_.push_back(entry);
+  }
+}
+
+void Files::setSearchPaths(const std::vector<std::string>& dirs) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.clear();
+  }
+  for (const auto& dir : dirs) appendSearchPath(dir);
+}
+
+std::vector<std::string> Files::searchPaths() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return searchPaths_;
+}
+
+std::string Files::fullPath(const std::string& name) const {
+  if (!isSafeName(name)) {
+    log("Files: refused name \"%s\"", name.c_str());
+    return {};
+  }
+  for (const auto& dir : searchPaths()) {
+    const std::string candidate = dir + name;
+    if (statIs(candidate, S_IFREG)) return candidate;
+  }
+  return {};
+}
+
+std::string Files::writableDir() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return writableDir_.empty() ? defaultWritableDir() : writableDir_;
+}
+
+void Files::setWritableDir(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  writableDir_ = dir.empty() ? std::string() : withSlash(dir);
+}
+
+std::string Files::resolveForRead(const std::string& path) const {
+  if (path.empty() || hasParentStep(path)) return {};
+  if (path.front() == '/') return path;
+  return fullPath(path);
+}
+
+std::string Files::resolveForWrite(const std::string& path) const {
+  if (path.empty() || hasParentStep(path)) {
+    log("Files: refused path \"%s\"", path.c_str());
+    return {};
+  }
+  return path.front() == '/' ? path : writableDir() + path;
+}
+
+bool Files::exists(const std::string& path) const {
+  const std::string full = resolveForRead(path);
+  return !full.empty() && statIs(full, S_IFREG);
+}
+
+bool Files::dirExists(const std::string& path) const {
+  const std::string full = resolveForWrite(path);
+  return !full.empty() && statIs(full, S_IFDIR);
+}
+
+bool Files::createDir(const std::string& path) const {
+  const std::string full = resolveForWrite(path);
+  if (full.empty()) return false;
+  if (::mkdir(full.c_str(), 0755) == 0 || errno == EEXIST) return statIs(full, S_IFDIR);
+  return false;
+}
+
+std::string Files::readBytes(const std::string& path) const {
+  const std::string full = resolveForRead(path);
+  if (full.empty()) return {};
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool Files::writeBytes(const std::string& path, const std::string& bytes) const {
+  const std::string full = resolveForWrite(path);
+  return !full.empty() && writeAtomically(full, bytes);
+}
+
+bool Files::writeAtomically(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::chmod(temp.c_str(), 0644) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+int64_t Files::fileSize(const std::string& path) const {
+  const std::string full = resolveForRead(path);
+  struct stat st {};
+  if (full.empty() || ::stat(full.c_str(), &st) != 0 || (st.st_mode & S_IFMT) != S_IFREG) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+}  // namespace engine

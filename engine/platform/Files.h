@@ -1,0 +1,58 @@
+#pragma once
+// The file service: resource search paths, the writable directory and whole-
+// file reads and writes.
+//
+// Names that come from data (a file name built from a server answer) must not
+// leave the folders they are meant for: every operation refuses a path with a
+// ".." component, and fullPath also refuses a leading "/".
+// Other operations take a path: an absolute one is used as it is; a relative
+// one is looked up through the search paths for reads, and is taken below the
+// writable directory for writes and createDir.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Files {
+ public:
+  static Files& shared();
+
+  // Appends a directory (a "/" is added when missing); duplicates are ignored.
+  void appendSearchPath(const std::string& dir);
+  void setSearchPaths(const std::vector<std::string>& dirs);
+  std::vector<std::string> searchPaths() const;
+  // The first search path holding name as a regular file, or "" when none
+  // (or when the name is refused).
+  std::string fullPath(const std::string& name) const;
+
+  // Always ends in "/". Defaults to $XDG_DATA_HOME (or ~/.local/share) + "/quillmar/".
+  std::string writableDir() const;
+  void setWritableDir(const std::string& dir);
+
+  bool exists(const std::string& path) const;     // a regular file
+  bool dirExists(const std::string& path) const;
+  bool createDir(const std::string& path) const;  // one level; true if it is there
+  // The whole file; empty when it is missing or unreadable.
+  std::string readBytes(const std::string& path) const;
+  std::string readText(const std::string& path) const { return readBytes(path); }
+  // Replaces the file atomically (temporary file, fsync, rename).
+  bool writeBytes(const std::string& path, const std::string& bytes) const;
+  int64_t fileSize(const std::string& path) const;  // -1 when missing
+
+  static bool isSafeName(const std::string& name);  // no ".." component, no leading "/"
+  static bool hasParentStep(const std::string& path);
+  // Writes bytes to path through a temporary file beside it; false on any failure.
+  static bool writeAtomically(const std::string& path, const std::string& bytes);
+
+ private:
+  std::string resolveForRead(const std::string& path) const;
+  std::string resolveForWrite(const std::string& path) const;
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> searchPaths_;
+  std::string writableDir_;
+};
+
+}  // namespace engine
