@@ -122,6 +122,10 @@ TEST_F(GameStatusTest, PictureBookIsBoundsChecked) {
   status.setUnitRecode(static_cast<int>(units) + 3, GameStatus::RECODE_SEEN);
   EXPECT_EQ(status.unitRecode.size(), units);
   EXPECT_TRUE(log.contains("setUnitRecodeMaster finish"));
+
+  status.TestUnitRecode();  // appends without emptying
+  EXPECT_EQ(status.unitRecode.size(), 2 * units);
+  EXPECT_EQ(status.getUnitRecode(5), GameStatus::RECODE_DETAIL);
 }
 
 TEST_F(GameStatusTest, UserRowFillsTheRecordAndStoresTheUserId) {
@@ -237,6 +241,11 @@ TEST_F(GameStatusTest, DecksReadFromTheStore) {
   EXPECT_TRUE(status.loadDeck(0).empty());
   status.delPlayerUnit(7);
   EXPECT_EQ(status.getDeckCardData(1).size(), 1u);  // a serial no longer owned is left out
+
+  engine::Prefs::shared().setString("deck_4", "3,");
+  status.playerStatus.deckNumber = 5;
+  EXPECT_EQ(status.loadDeck(5), (std::vector<uint64_t>{3}));  // deck d is stored under "deck_<d - 1>"
+  EXPECT_EQ(status.loadDeck(3), (std::vector<uint64_t>{}));   // never stored
 }
 
 TEST_F(GameStatusTest, AddedAndRemovedUnits) {
