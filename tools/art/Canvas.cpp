@@ -1,0 +1,87 @@
+#include "tools/art/Canvas.h"
+
+#include <string>
+
+namespace {
+
+// Rows of the digits 0-9, five bits per row, most significant bit leftmost.
+const std::uint8_t DIGITS[10][7] = {
+    {14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},    {14, 17, 1, 2, 4, 8, 31},
+    {31, 2, 4, 2, 1, 17, 14},     {2, 6, 10, 18, 31, 2, 2},   {31, 16, 30, 1, 1, 17, 14},
+    {6, 8, 16, 30, 17, 17, 14},   {31, 1, 2, 4, 8, 8, 8},     {14, 17, 17, 14, 17, 17, 14},
+    {14, 17, 17, 15, 1, 2, 12}};
+
+std::uint8_t mix(std::uint8_t dst, std::uint8_t src, unsigned alpha) {
+  return static_cast<std::uint8_t>((src * alpha + dst * (255 - alpha) + 127) / 255);
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, Rgba fill)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height * 4) {
+  fillRect(0, 0, width, height, {fill.r, fill.g, fill.b, 255});
+  for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = fill.a;
+}
+
+Rgba Canvas::at(int x, int y) const {
+  const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Canvas::blend(int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  p[0] = mix(p[0], c.r, c.a);
+  p[1] = mix(p[1], c.g, c.a);
+  p[2] = mix(p[2], c.b, c.a);
+  p[3] = static_cast<std::uint8_t>(c.a + p[3] * (255 - c.a) / 255);
+}
+
+void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
+  for (int j = y; j < y + h; ++j) {
+    for (int i = x; i < x + w; ++i) blend(i, j, c);
+  }
+}
+
+void Canvas::verticalGradient(Rgba top, Rgba bottom) {
+  for (int y = 0; y < height_; ++y) {
+    unsigned t = height_ > 1 ? static_cast<unsigned>(255 * y / (height_ - 1)) : 0;
+    Rgba c{mix(top.r, bottom.r, t), mix(top.g, bottom.g, t), mix(top.b, bottom.b, t), 255};
+    fillRect(0, y, width_, 1, c);
+  }
+}
+
+void Canvas::fillCircle(int cx, int cy, int radius, Rgba c) {
+  for (int y = -radius; y <= radius; ++y) {
+    for (int x = -radius; x <= radius; ++x) {
+      if (x * x + y * y <= radius * radius) blend(cx + x, cy + y, c);
+    }
+  }
+}
+
+void Canvas::ring(int cx, int cy, int radius, int thickness, Rgba c) {
+  int inner = radius - thickness;
+  for (int y = -radius; y <= radius; ++y) {
+    for (int x = -radius; x <= radius; ++x) {
+      int d = x * x + y * y;
+      if (d <= radius * radius && d > inner * inner) blend(cx + x, cy + y, c);
+    }
+  }
+}
+
+int Canvas::numberWidth(int value, int scale) {
+  int n = static_cast<int>(std::to_string(value).size());
+  return n * 6 * scale - scale;
+}
+
+void Canvas::drawNumber(int x, int y, int value, int scale, Rgba c) {
+  for (char ch : std::to_string(value)) {
+    const std::uint8_t* rows = DIGITS[ch - '0'];
+    for (int r = 0; r < 7; ++r) {
+      for (int b = 0; b < 5; ++b) {
+        if (rows[r] >> (4 - b) & 1) fillRect(x + b * scale, y + r * scale, scale, scale, c);
+      }
+    }
+    x += 6 * scale;
+  }
+}
