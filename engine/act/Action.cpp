@@ -1,0 +1,10 @@
+#include "engine/act/Action.h"
+
+namespace engine {
+
+void Action::start(Node* target) {
+  target_ = target;
+  stopped_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// An image ready to draw: the decoded pixels plus a slot where a backend keeps
+// its uploaded copy. Headless backends read the pixels directly.
+#include <memory>
+#include <string>
+
+#include "engine/base/RefCounted.h"
+#include "engine/base/Size2.h"
+#include "engine/gfx/Bitmap.h"
+
+namespace engine {
+
+class Texture : public RefCounted {
+ public:
+  // Auto-released.
+  static Texture* create(Bitmap bitmap, std::string key = "");
+
+  const Bitmap& bitmap() const { return bitmap_; }
+  int width() const { return bitmap_.width(); }
+  int height() const { return bitmap_.height(); }
+  Size2 size() const { return {float(width()), float(height())}; }
+  const std::string& key() const { return key_; }
+
+  // Backend-owned data (an uploaded texture), released with the texture.
+  const std::shared_ptr<void>& backendData() const { return backendData_; }
+  void setBackendData(std::shared_ptr<void> data) { backendData_ = std::move(data); }
+
+ private:
+  Texture(Bitmap bitmap, std::string key) : bitmap_(std::move(bitmap)), key_(std::move(key)) {}
+
+  Bitmap bitmap_;
+  std::string key_;
+  std::shared_ptr<void> backendData_;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Boots a fresh headless stage and drives it frame by frame with a fixed
+// step. Input injected between frames reaches the next frame's event phase.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Size2.h"
+#include "engine/base/Vec2.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/input/InputHub.h"
+#include "engine/testkit/NodeQuery.h"
+
+namespace engine {
+
+class Scene;
+class Stage;
+
+class Harness {
+ public:
+  explicit Harness(Size2 frame = {640, 960}, double step = 1.0 / 60);
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  Stage& stage();
+  void run(Scene* scene);
+  void step(int frames = 1);
+  // Steps until pred holds (checked after each frame); false after maxFrames.
+  bool advanceUntil(const std::function<bool()>& pred, int maxFrames);
+  double stageTime() const;
+  uint64_t frames() const;
+
+  // Lifecycle, delivered in the next frame's event phase.
+  void background();
+  void foreground();
+  std::function<void()> onBackground;  // the delegate hooks
+  std::function<void()> onForeground;
+
+  // Touches at design points (view points derived).
+  void touchBegin(int id, Vec2 p);
+  void touchMove(int id, Vec2 p);
+  void touchEnd(int id, Vec2 p);
+  void touchCancel(int id, Vec2 p);
+  // Begin, one frame, end, one frame.
+  void tap(Vec2 p, int id = 0);
+  // Taps the world centre of the node at the path; false when there is none.
+  bool tapNode(const std::string& path);
+  void key(int code, bool down);
+  // Press, one frame, release, one frame.
+  void pressKey(int code);
+
+  NodeQuery find(const std::string& path) const { return NodeQuery::path(path); }
+  const DrawList& lastDrawList() const;
+
+ private:
+  void queueTouch(TouchPhase phase, int id, Vec2 p);
+  void pump();
+
+  double step_;
+  std::vector<std::function<void()>> pending_;
+};
+
+}  // namespace engine
