@@ -41,14 +41,14 @@ class LoopbackServer {
         return false;
       });
     });
-    // One byte every 100 ms: slow in total, never quiet for long.
+    // One byte every 150 ms: 1.2 s in total, never quiet for long.
     server_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-        if (offset >= 6) {
+        if (offset >= 8) {
           sink.done();
           return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         sink.write("x", 1);
         return true;
       });
@@ -133,13 +133,13 @@ TEST(HttpCurl, StatusesBodiesAndFailures) {
   SilentPort refused(false), silent(true);
   Client client;
   client.http.setConnectTimeout(2);
-  client.http.setReadTimeout(0.3);
   const std::string form("data=a+b/c==\0end", 16);
   struct Case {
     std::string label;
     HttpRequest request;
     long status;
     std::string body;
+    double readTimeout = 0.3;
   };
   const std::vector<Case> cases = {
       {"bytes", get(server.url("/bytes")), 200, std::string("\0\x01ok\0", 5)},
@@ -150,9 +150,12 @@ TEST(HttpCurl, StatusesBodiesAndFailures) {
       {"no such scheme", get("ftp://127.0.0.1:1/"), -1, ""},
       {"silent after connect", get(silent.url()), 0, ""},
       {"partial", get(server.url("/partial")), 0, "0123456789"},  // what arrived
-      {"slow but never quiet", get(server.url("/trickle")), 200, "xxxxxx"},
+      {"slow but never quiet", get(server.url("/trickle")), 200, "xxxxxxxx", 1.0},
   };
-  for (const auto& c : cases) client.send(c.label, c.request);
+  for (const auto& c : cases) {
+    client.http.setReadTimeout(c.readTimeout);
+    client.send(c.label, c.request);
+  }
   ASSERT_TRUE(client.settle());
   EXPECT_EQ(client.insideSend, 0);
   for (const auto& c : cases) {
