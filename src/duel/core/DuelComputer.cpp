@@ -1,0 +1,203 @@
+#include "duel/core/DuelComputer.h"
+
+#include "duel/core/DuelUtils.h"
+
+namespace {
+
+// Hand-slot subsets in search order; bit i is slot i: 000, 100, 010, 001, 110, 101, 011, 111.
+constexpr std::array<int, 8> SUBSETS = {0, 1, 2, 4, 3, 5, 6, 7};
+
+struct SideWeights {
+  int stones;     // w(stones + k)
+  int grade;      // w(grade + g)
+  int active;
+  int inactive;
+  int hand;
+  int deck;
+  int grave;
+};
+constexpr SideWeights OWN{3, 6, 10, 11, 12, 13, 14};
+constexpr SideWeights OTHER{18, 21, 25, 26, 27, 28, 29};
+constexpr int NOISE = 30;
+constexpr int SKILL_BONUS = 31;
+
+int SideScore(const std::vector<int>& w, const SideWeights& at, int side, const CardTable& cards,
+              const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+  int score = 0;
+  for (const FieldColumn& column : field[side]) {
+    for (int card : column) {
+      if (card < 0) continue;
+      const UnitState& u = cards[side][card];
+      if (u.State != UnitState::STATE_ACTIVE) {
+        score += w[at.inactive];
+        continue;
+      }
+      score += w[at.stones + u.OpenStoneCount()] + w[at.active];
+      if (u.Grade >= 1 && u.Grade <= 3) {
+        const int g = w[at.grade + u.Grade];
+        score += g;
+        if (u.SkillType != UnitState::SKILL_TYPE_NONE && !u.fSkillNerf) score += g;
+      }
+    }
+  }
+  for (int card : hand[side]) score += card >= 0 ? w[at.hand] : 0;
+  score += w[at.deck] * static_cast<int>(deck[side].size());
+  score += w[at.grave] * static_cast<int>(grave[side].size());
+  return score;
+}
+
+}  // namespace
+
+std::vector<int> DuelComputer::SetActionCPUValue(const std::vector<int>& weights, const std::vector<int>& fallback) {
+  std::vector<int> values(WEIGHT_COUNT, 0);
+  const std::vector<int>& from = weights.size() >= WEIGHT_COUNT ? weights : fallback;
+  if (from.size() >= WEIGHT_COUNT) values.assign(from.begin(), from.begin() + WEIGHT_COUNT);
+  return values;
+}
+
+DuelComputer::DuelComputer(DuelBoard& board, int side, const std::vector<int>& weights)
+    : board_(board), side_(side), weights_(weights) {}
+
+int DuelComputer::GetActionCPUValue(bool skill, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                                    const GraveTable& grave, const FieldTable& field) const {
+  const std::vector<int>& w = weights_;
+  if (w.size() < WEIGHT_COUNT) return 0;
+  int score = SideScore(w, OWN, side_, cards, deck, hand, grave, field) +
+              SideScore(w, OTHER, 1 - side_, cards, deck, hand, grave, field);
+  if (w[NOISE] > 0) score += static_cast<int>(DuelUtils::GetInstance()->GetRandom() % static_cast<uint32_t>(w[NOISE]));
+  if (skill) score += w[SKILL_BONUS];
+  return score;
+}
+
+// The subset's cards, -1 last and cards by ascending grade (a stable bubble sort).
+std::array<int, 3> DuelComputer::SummonList(int subset, const HandTable& hand, const CardTable& cards) const {
+  std::array<int, 3> list{};
+  for (int i = 0; i < HAND_SLOT_COUNT; ++i) list[i] = (subset >> i) & 1 ? hand[side_][i] : -1;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int i = 0; i < 2; ++i) {
+      const int a = list[i], b = list[i + 1];
+      if (b >= 0 && (a < 0 || cards[side_][a].Grade > cards[side_][b].Grade)) std::swap(list[i], list[i + 1]);
+    }
+  }
+  return list;
+}
+
+void DuelComputer::MakeCopy() {
+  copy_.cards = board_.Cards;
+  ResetCopy();
+}
+
+// The units take back what a simulation can change (state, stone and skill seals), so every
+// candidate is scored on the live board's cards; the containers are copied again.
+void DuelComputer::ResetCopy() {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const std::vector<UnitState>& live = board_.Cards[s];
+    std::vector<UnitState>& units = copy_.cards[s];
+    for (size_t i = 0; i < units.size(); ++i) units[i].Restore(live[i]);
+  }
+  copy_.deck = board_.DeckIds;
+  copy_.hand = board_.HandIds;
+  copy_.grave = board_.GraveIds;
+  copy_.field = board_.FieldIds;
+}
+
+// -1 when the card fits nowhere, else whether it needs a special summon.
+int DuelComputer::SummonKind(int card, const CardTable& cards, FieldTable& field) const {
+  if (DuelRules::IsSummonNormal(side_, card, cards, field) >= 0) return 0;
+  return DuelRules::IsSummonAddress(side_, card, cards, field) >= 0 ? 1 : -1;
+}
+
+bool DuelComputer::ReplaySummons(const std::array<int, 3>& list) {
+  for (int card : list) {
+    if (card < 0) continue;
+    const int kind = SummonKind(card, copy_.cards, copy_.field);
+    if (kind < 0) return false;
+    board_.Rules.PreSummonCPU(side_, card, kind == 1, copy_.cards, copy_.hand, copy_.grave, copy_.field);
+  }
+  return true;
+}
+
+bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool& attack) {
+  struct Candidate {
+    int subset = 0;
+    int card = -1;
+    bool attack = true;
+    int score = 0;
+  };
+  bool found = false;
+  Candidate best;
+  const auto consider = [&](int subset, int unit, bool isAttack, int score) {
+    if (!found || score > best.score) best = {subset, unit, isAttack, score};
+    found = true;
+  };
+  Copy& c = copy_;
+  DuelSkill& skill = board_.MyDuelSkill;
+  MakeCopy();
+  for (int subset : SUBSETS) {
+    ResetCopy();
+    const std::array<int, 3> list = SummonList(subset, c.hand, c.cards);
+    if (!ReplaySummons(list)) continue;
+    for (int col = 0; col < COLUMN_COUNT; ++col) {
+      for (int level = 0; level < LEVEL_COUNT; ++level) {
+        const int unit = c.field[side_][col][level];
+        if (unit < 0 || c.cards[side_][unit].State != UnitState::STATE_ACTIVE) continue;
+        bool recorded = false;
+        if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
+          consider(subset, unit, true, GetActionCPUValue(false, c.cards, c.deck, c.hand, c.grave, c.field));
+          recorded = true;
+          ResetCopy();
+          ReplaySummons(list);
+        }
+        if (board_.Cards[side_][unit].SkillType != UnitState::SKILL_TYPE_NONE &&
+            skill.Execute(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
+          consider(subset, unit, false, GetActionCPUValue(true, c.cards, c.deck, c.hand, c.grave, c.field));
+          recorded = true;
+        }
+        if (recorded) {
+          ResetCopy();
+          ReplaySummons(list);
+        }
+      }
+    }
+  }
+  ResetCopy();
+  board_.Rules.DirectDamage(side_, {0, -1, -1}, 1, false, c.cards, c.deck, c.hand, c.grave, c.field);
+  const int passScore = GetActionCPUValue(false, c.cards, c.deck, c.hand, c.grave, c.field);
+  if (!found || best.score < passScore) return false;
+  summonSlots.assign(HAND_SLOT_COUNT, false);
+  for (int i = 0; i < HAND_SLOT_COUNT; ++i) summonSlots[i] = (best.subset >> i) & 1;
+  card = best.card;
+  attack = best.attack;
+  return true;
+}
+
+int DuelComputer::PlayEnemy(bool enable, EnemyPlan& plan) {
+  plan = EnemyPlan();
+  std::vector<bool> slots;
+  if (!enable || !PreActionCPU(slots, plan.card, plan.attack)) return -1;
+  board_.fAttack = true;
+  int subset = 0;
+  for (int i = 0; i < HAND_SLOT_COUNT; ++i) subset |= slots[i] ? 1 << i : 0;
+  bool anyCard = false;
+  for (int card : SummonList(subset, board_.HandIds, board_.Cards)) {
+    if (card < 0) continue;
+    anyCard = true;
+    const int kind = SummonKind(card, board_.Cards, board_.FieldIds);
+    if (kind < 0) continue;
+    board_.SummonUnit(side_, card, kind == 1);
+    plan.summons.push_back({card, kind == 1});
+  }
+  board_.LastActionUnitId[side_] = board_.Cards[side_][plan.card].UnitId;
+  plan.delay = anyCard ? DELAY_AFTER_SUMMONS : DELAY;
+  return 1;
+}
+
+float DuelComputer::RunEnemyAction(const EnemyPlan& plan) {
+  const float seconds = plan.attack ? board_.Attack(side_, plan.card) : board_.ExecuteSkill(side_, plan.card);
+  if (seconds > 0) {
+    board_.WaitTime = seconds;
+    board_.fEndTurn = true;
+    return seconds;
+  }
+  return board_.Pass();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The computer opponent. At the start of its turn it tries every subset of its hand as the
+// turn's summons and, for each, every attack and skill of its active field units, each on a
+// copy of the board without presentation; it scores each outcome with the AI row's weights and
+// plays the best one unless a pass scores higher. The search draws live from DuelUtils (score
+// noise, hand orders, skill targeting), so its order of simulations is part of the game.
+#include <array>
+#include <vector>
+
+#include "duel/core/DuelBoard.h"
+
+class DuelComputer {
+ public:
+  static constexpr int WEIGHT_COUNT = 32;
+  static constexpr float DELAY = 1.0f;
+  static constexpr float DELAY_AFTER_SUMMONS = 1.5f;
+  // The skill runs this long after its cut-in starts.
+  static constexpr float SKILL_START = 0.6125f;
+
+  // The chosen action, to be run after delay by RunEnemyAction.
+  struct EnemyPlan {
+    int card = -1;
+    bool attack = true;
+    float delay = DELAY;
+    std::vector<std::pair<int, bool>> summons;  // (card, special) as played
+  };
+
+  // The battle row's 32 weights, AI row 1's when it has fewer, else 32 zeros.
+  static std::vector<int> SetActionCPUValue(const std::vector<int>& weights, const std::vector<int>& fallback);
+
+  // Plays the given side (the computer is side 1; a second computer may play side 0 in
+  // headless duels) with the given weights; both are read at each call.
+  DuelComputer(DuelBoard& board, int side, const std::vector<int>& weights);
+  explicit DuelComputer(DuelBoard& board) : DuelComputer(board, 1, board.CPUValue) {}
+
+  // The score of a board; draws the noise when w30 > 0.
+  int GetActionCPUValue(bool skill, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                        const GraveTable& grave, const FieldTable& field) const;
+  // The search: true with the subset's flags per hand slot, the card and the kind; false to pass.
+  bool PreActionCPU(std::vector<bool>& summonSlots, int& card, bool& attack);
+  // The turn up to the action: search, summons on the live board, the acting unit. 1 when an
+  // action is planned, -1 when the computer passes (the caller passes).
+  int PlayEnemy(bool enable, EnemyPlan& plan);
+  // The planned attack or skill on the live board; a failed one passes instead.
+  float RunEnemyAction(const EnemyPlan& plan);
+
+ private:
+  struct Copy {
+    CardTable cards;
+    DeckTable deck;
+    HandTable hand{};
+    GraveTable grave;
+    FieldTable field{};
+  };
+
+  std::array<int, 3> SummonList(int subset, const HandTable& hand, const CardTable& cards) const;
+  void MakeCopy();
+  void ResetCopy();
+  int SummonKind(int card, const CardTable& cards, FieldTable& field) const;
+  bool ReplaySummons(const std::array<int, 3>& list);
+
+  DuelBoard& board_;
+  int side_;
+  const std::vector<int>& weights_;
+  Copy copy_;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The skill engine. It runs a unit's skill entries one after another on its own copies of
+// the board's id containers, applies each entry's effect to the targets its order pattern
+// chooses, and returns the seconds the skill needs. The player's skill, the computer's
+// skill and the computer's simulations (animation off, on copies) all go through Execute.
+// Random choices draw from DuelUtils in a fixed order, so a seeded duel replays exactly.
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "duel/core/AttackSteps.h"
+#include "duel/core/DuelPresenter.h"
+#include "duel/core/DuelTypes.h"
+
+class DuelSkill {
+ public:
+  enum E_EFFECT {
+    EFFECT_ATTACK_FIRE = 1,
+    EFFECT_ATTACK_GRASS = 2,
+    EFFECT_ATTACK_LIGHT = 3,
+    EFFECT_ATTACK_WATER = 4,
+    EFFECT_DIRECT_ATTACK = 5,
+    EFFECT_ATTACK_OWN_STONES = 6,
+    EFFECT_DISABLE_FIELD = 7,
+    EFFECT_NERF_ANY = 8,
+    EFFECT_NERF_FIRE = 9,
+    EFFECT_NERF_WATER = 12,
+    EFFECT_DISABLE = 13,
+    EFFECT_RESTORE = 14,
+    EFFECT_HEAL_ALL = 15,
+    EFFECT_HEAL_FIRE = 16,
+    EFFECT_HEAL_WATER = 19,
+    EFFECT_MOVE_TO_FIELD = 23,
+    EFFECT_MOVE_TO_GRAVE = 24,
+    EFFECT_MOVE_TO_HAND = 25,
+    EFFECT_MOVE_TO_DECK_TOP = 26,
+    EFFECT_MOVE_TO_DECK_BOTTOM = 27,
+    EFFECT_MOVE_TO_DECK_RANDOM = 28,
+    EFFECT_HIT = 29,
+    EFFECT_DESTROY = 31,
+  };
+  enum E_PATTERN { PATTERN_RANDOM_WIDE = 8, PATTERN_RANDOM_CON = 9, PATTERN_ALL = 10 };
+
+  // Seconds of every applied effect; a move to the field takes longer.
+  static constexpr float PARTICLE_DYLAY_TIME = 0.5f;
+  static constexpr float MOVE_TO_FIELD_TIME = 1.0f;
+  // A skill attack's hits: the last step (field right) flies longer.
+  static constexpr float ATTACK_HIT_TIME = 0.5f;
+  static constexpr float ATTACK_HIT_TIME_FIELD_RIGHT = 0.8f;
+
+  void Setting(const std::array<int, SIDE_COUNT>& deckMax, DuelPresenter* presenter) {
+    DeckMax = deckMax;
+    presenter_ = presenter;
+  }
+  const std::array<int, SIDE_COUNT>& getDeckMax() const { return DeckMax; }
+  void setDeckMax(const std::array<int, SIDE_COUNT>& deckMax) { DeckMax = deckMax; }
+  void SetPresenter(DuelPresenter* presenter) { presenter_ = presenter; }
+
+  // Runs the skill when it is usable; the containers receive the engine's copies. The
+  // seconds: the effects' total + 0.5, or 0 when nothing was applied.
+  float Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
+                GraveTable& grave, FieldTable& field);
+  // Skill type, open, not sealed, and every cost entry's candidate count passes its test.
+  bool IsSkillExe(int side, int card, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                  const GraveTable& grave, const FieldTable& field);
+  // The candidates of the effect entries together (the cut-in shows the name when positive).
+  int IsSkillEffectTargetNum(int side, int card, const CardTable& cards, const DeckTable& deck,
+                             const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  // Flags every candidate of the entry for the user cards[side][card]; their number.
+  int SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
+                    const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int GetAvailableUnitNum() const;
+  float GetEffectTime() const { return EffectTime; }
+
+  // The flag sets of the last search, shaped like the containers.
+  using FieldFlags = std::array<std::array<std::array<bool, LEVEL_COUNT>, COLUMN_COUNT>, SIDE_COUNT>;
+  using HandFlags = std::array<std::array<bool, HAND_SLOT_COUNT>, SIDE_COUNT>;
+  using ListFlags = std::array<std::vector<uint8_t>, SIDE_COUNT>;
+  const FieldFlags& GetFieldTarget() const { return FieldTarget; }
+  const HandFlags& GetHandTarget() const { return HandTarget; }
+  const ListFlags& GetDeckTarget() const { return DeckTarget; }
+  const ListFlags& GetGraveTarget() const { return GraveTarget; }
+
+ private:
+  // One chosen target: field column and level, hand slot, or deck or grave position.
+  struct Target {
+    DuelArea area = DuelArea::NONE;
+    int side = 0;
+    int index = 0;
+    int level = 0;
+  };
+
+  int ExecuteSkillAction(int side, int card, CardTable& cards);
+  int IsGameEnd() const;
+  void Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards);
+  void ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const AttackHit& hit, const CardTable& cards);
+
+  // Targeting steps.
+  void FlagSides(int targetSide, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                 const FieldTable& field);
+  template <class Keep>
+  void KeepWhere(Keep&& keep, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                 const GraveTable& grave, const FieldTable& field);
+  void DropOffField();
+  void FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const DeckTable& deck,
+                   const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  void FilterColor(int side, int card, int colorFilter, const CardTable& cards, const DeckTable& deck,
+                   const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  void KeepFirstColumn(bool fromLeft, const FieldTable& field);
+  void SetAreaStateAttack(int stateFilter, const CardTable& cards, const FieldTable& field);
+
+  // Order patterns.
+  void RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
+  int Search(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards);
+  bool FirstInScan(int pattern, Target& target) const;
+  void NumberedCandidates(bool fieldBackFirst);
+  void SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
+  int CardAt(const Target& target) const;
+  bool Locate(int side, int cardIndex, Target& target) const;
+
+  // Effects.
+  void SetEffectType(const Target& target, const _SKILL_VALUE& entry, CardTable& cards);
+  void SetSkillNerf(const Target& target, bool disable, int colors, const _SKILL_VALUE& entry, CardTable& cards);
+  void SetSkillHeal(const Target& target, bool restore, int colors, bool unsealSkill, const _SKILL_VALUE& entry,
+                    CardTable& cards);
+  int TakeOut(const Target& target);
+  void SetSkillMove(const Target& target, const _SKILL_VALUE& entry, CardTable& cards);
+  bool SetSkillMoveToField(const Target& target, SkillEffectEvent& e, CardTable& cards);
+  void SetSkillHit(const Target& target, bool destroy, const _SKILL_VALUE& entry, CardTable& cards);
+  SkillEffectEvent NewEvent(const Target& target, const _SKILL_VALUE& entry, int card) const;
+  void Report(SkillEffectEvent& e, float seconds);
+
+  std::array<int, SIDE_COUNT> DeckMax{};
+  bool fAnimation = false;
+  int SkillCardId = -1;
+  int SkillSide = 0;
+  float EffectTime = 0;
+  ListFlags DeckTarget, GraveTarget;
+  HandFlags HandTarget{};
+  FieldFlags FieldTarget{};
+  DeckTable SkillDeckIds;
+  HandTable SkillHandIds{};
+  GraveTable SkillGraveIds;
+  FieldTable SkillFieldIds{};
+  SkillEntries SkillValueList;
+  std::vector<Target> candidates_;
+  std::vector<std::pair<int, int>> picks_;  // (side, card index)
+  DuelPresenter* presenter_ = nullptr;
+};

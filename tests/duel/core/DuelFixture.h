@@ -1,0 +1,96 @@
+#pragma once
+// Small boards for the duel core's tests: a unit table of plain units (id = colour x 10 +
+// grade, stones of the unit's colour) plus the rows a test adds, and a board whose cards are
+// placed by hand.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "duel/core/DuelBoard.h"
+#include "duel/core/DuelPresenter.h"
+#include "duel/core/DuelUtils.h"
+#include "duel/core/MtUniformSource.h"
+
+namespace fixture {
+
+inline DuelUnitRow Row(int id, int color, int grade, std::array<int, 3> stones = {0, 0, 0}, int icon = 0,
+                       std::array<uint64_t, 8> codes = {}, int group = 0) {
+  DuelUnitRow r;
+  r.id = id;
+  r.colorId = color;
+  r.grade = grade;
+  r.attackColorId = stones[0] == 0 ? std::array<int, 3>{color, color, color} : stones;
+  r.skillIconId = icon;
+  r.skillCode = codes;
+  r.targetGroupId = group;
+  return r;
+}
+
+inline DuelUnitTable PlainUnits() {
+  DuelUnitTable t;
+  for (int color = 1; color <= 4; ++color) {
+    for (int grade = 1; grade <= 3; ++grade) t.Add(Row(color * 10 + grade, color, grade));
+  }
+  return t;
+}
+
+// Records what the rules hand the presentation.
+struct Recorder : DuelPresenter {
+  std::vector<DrawEvent> draws;
+  std::vector<SummonEvent> summons;
+  std::vector<AlignEvent> aligns;
+  std::vector<HitEvent> hits;
+  std::vector<SkillEffectEvent> effects;
+  void OnDraw(const DrawEvent& e) override { draws.push_back(e); }
+  void OnSummon(const SummonEvent& e) override { summons.push_back(e); }
+  void OnAlign(const AlignEvent& e) override { aligns.push_back(e); }
+  void OnHit(const HitEvent& e) override { hits.push_back(e); }
+  void OnSkillEffect(const SkillEffectEvent& e) override { effects.push_back(e); }
+};
+
+// A board built card by card; DuelUtils starts from the standard seeds.
+struct TestBoard {
+  DuelUnitTable units = PlainUnits();
+  MtUniformSource shuffle{1};
+  DuelBoard board{units, shuffle, [] { return 0u; }};
+
+  TestBoard() {
+    DuelUtils::DestroyInstance();
+    board.HandIds = {{{-1, -1, -1}, {-1, -1, -1}}};
+    for (auto& side : board.FieldIds) {
+      for (auto& column : side) column.fill(-1);
+    }
+  }
+  ~TestBoard() { DuelUtils::DestroyInstance(); }
+
+  // A new card of the side, in no container yet; its card index.
+  int Add(int side, int unitId, int release = 3, bool skillOpen = true) {
+    board.Cards[side].push_back(UnitState::Make(units.Find(unitId), side, release, skillOpen));
+    board.DeckMax[side] = static_cast<int>(board.Cards[side].size());
+    board.MyDuelSkill.setDeckMax(board.DeckMax);
+    return board.DeckMax[side] - 1;
+  }
+  int Field(int side, int unitId, int column, int level = -1) {
+    const int card = Add(side, unitId);
+    board.FieldIds[side][column][level < 0 ? board.Cards[side][card].Grade - 1 : level] = card;
+    return card;
+  }
+  int Hand(int side, int unitId, int slot) {
+    const int card = Add(side, unitId);
+    board.HandIds[side][slot] = card;
+    return card;
+  }
+  int Deck(int side, int unitId) {
+    const int card = Add(side, unitId);
+    board.DeckIds[side].push_back(card);
+    return card;
+  }
+  int Grave(int side, int unitId) {
+    const int card = Add(side, unitId);
+    board.GraveIds[side].push_back(card);
+    return card;
+  }
+  UnitState& Card(int side, int card) { return board.Cards[side][card]; }
+};
+
+}  // namespace fixture
