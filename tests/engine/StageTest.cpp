@@ -27,6 +27,7 @@ class PhaseScene : public probe::ProbeScene {
 
 TEST(Stage, OneFrameRunsItsPhasesInOrder) {
   Harness h;
+  journal().clear();
   auto* scene = probe::make<PhaseScene>();
   h.run(scene);
   Stage& stage = h.stage();
@@ -40,9 +41,10 @@ TEST(Stage, OneFrameRunsItsPhasesInOrder) {
   stage.input().addTouchListener(listener, scene);
   stage.ticker().addComponent(scene);
   stage.ticker().everyFrame(scene);
+  int updates = 0;
   scene->onUpdate = [&](float) {
     note("update");
-    if (journal().size() < 12) scene->run(act::call([] { note("action from update"); }));
+    if (++updates < 3) scene->run(act::call([] { note("action from update"); }));
   };
   stage.ticker().every(scene, "t", 0, [] { note("timer"); });
   MainQueue::instance().post([] {
