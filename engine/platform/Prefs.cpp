@@ -91,9 +91,13 @@ void Prefs::clear() {
 }
 
 void Prefs::touched() {
-  if (generation_ == written_) due_ = std::chrono::steady_clock::now() + delay_;
+  // Only the first change after a write arms the writer: waking it on every
+  // set would cost a thread switch per set while tables arrive.
+  if (generation_ == written_) {
+    due_ = std::chrono::steady_clock::now() + delay_;
+    wake_.notify_all();
+  }
   ++generation_;
-  wake_.notify_all();
 }
 
 bool Prefs::flush() {
