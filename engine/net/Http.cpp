@@ -23,8 +23,8 @@ void Http::setTransport(std::shared_ptr<HttpTransport> transport) {
 }
 
 void Http::send(HttpRequest request) {
-  request.connectTimeout_ = connectTimeout_;
-  request.readTimeout_ = readTimeout_;
+  request.connectTimeout_ = connectTimeout_ * timeoutScale_;
+  request.readTimeout_ = readTimeout_ * timeoutScale_;
   auto shared = std::make_shared<const HttpRequest>(std::move(request));
   ++state_->pending;
   const uint64_t epoch = state_->epoch;

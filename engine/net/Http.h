@@ -41,6 +41,9 @@ class Http {
   void setReadTimeout(double seconds) { readTimeout_ = seconds; }
   double connectTimeout() const { return connectTimeout_; }
   double readTimeout() const { return readTimeout_; }
+  // Tests only: every request captures its time-outs multiplied by this factor,
+  // so a never-answering peer costs milliseconds, not the game's 10 s per send.
+  void setTimeoutScale(double factor) { timeoutScale_ = factor; }
 
   void send(HttpRequest request);
   void frame();
@@ -59,6 +62,7 @@ class Http {
   std::shared_ptr<State> state_ = std::make_shared<State>();
   double connectTimeout_ = 10.0;
   double readTimeout_ = 10.0;
+  double timeoutScale_ = 1.0;
 };
 
 }  // namespace engine

@@ -71,6 +71,12 @@ TEST(HttpScripted, ReplyCarriesBytesUserDataAndTheTimeOutsCapturedAtSend) {
   EXPECT_DOUBLE_EQ(sent[2]->connectTimeout(), 5);
   EXPECT_DOUBLE_EQ(sent[2]->readTimeout(), 10);
 
+  rig.http.setTimeoutScale(0.01);
+  rig.http.send(rig.get("http://h/scaled"));
+  EXPECT_DOUBLE_EQ(sent[3]->connectTimeout(), 0.05);
+  EXPECT_DOUBLE_EQ(sent[3]->readTimeout(), 0.1);
+  EXPECT_DOUBLE_EQ(rig.http.readTimeout(), 10);  // the setting itself is unscaled
+
   rig.loop.step();
   EXPECT_EQ(seen.status, 200);
   EXPECT_EQ(seen.body, bytes);

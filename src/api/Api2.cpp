@@ -1,0 +1,424 @@
+#include "api/Api2.h"
+
+#include <algorithm>
+
+#include "api/ApiCallTable.h"
+#include "api/ApiQueue.h"
+#include "api/LocalTables.h"
+#include "api/MasterVersion.h"
+#include "api/NoticeBook.h"
+#include "api/UnitImages.h"
+#include "api/Uuid.h"
+#include "api/codec/Base64.h"
+#include "api/codec/Cipher.h"
+#include "api/codec/CipherKey.h"
+#include "engine/base/Log.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Prefs.h"
+
+std::string Api2::baseUrl;
+std::string Api2::imageBaseUrl;
+const std::string Api2::testToken;
+std::map<std::string, std::string> Api2::apiStatus;
+std::map<std::string, int> Api2::apiStatusNumber;
+std::map<std::string, int> Api2::apiError;
+std::vector<std::string> Api2::masterApiNames;
+std::map<std::string, std::pair<std::string, std::string>> Api2::pendingVersions;
+
+namespace {
+
+constexpr const char* TOKEN_KEY = "api_token";
+constexpr const char* CURRENT_VERSION_TABLE = "master_current_version";
+
+std::string& configuredApiUrl() {
+  static std::string url = QV_API_BASE_URL;
+  return url;
+}
+
+std::string& configuredImageUrl() {
+  static std::string url = QV_IMAGE_BASE_URL;
+  return url;
+}
+
+const ApiCallInfo& callInfo(const std::string& name) { return *ApiCallTable::byName(name); }
+
+}  // namespace
+
+// ---- Encoding and identity
+
+std::uint32_t Api2::getKey(int type, int file, unsigned long offset) { return Cipher::getKey(type, file, offset); }
+
+void Api2::crypt(std::string& text, int type, int file) { Cipher::crypt(text, type, file); }
+
+std::string Api2::getJson(const RequestFields& fields) { return RequestJson::getJson(fields); }
+
+std::string Api2::getEncodedJson(int type, int file, const RequestFields& fields) {
+  return RequestJson::getEncodedJson(type, file, fields);
+}
+
+std::string Api2::getEncodedToken(int type, int file) { return getEncodedJson(type, file, {{"token", getToken()}}); }
+
+std::string Api2::getToken() {
+  std::string token = base64_decode(engine::Prefs::shared().getString(TOKEN_KEY));
+  Cipher::crypt(token, CipherKey::forToken());
+  return token.empty() ? testToken : token;
+}
+
+void Api2::setToken(const std::string& token) {
+  engine::Prefs::shared().setString(TOKEN_KEY, LocalTables::encode(token, CipherKey::forToken()));
+}
+
+std::string Api2::getUuid() { return Uuid::getUuid(); }
+
+std::string Api2::getTransactionId() {
+  auto user = readUser();
+  auto row = user.find("0");
+  if (row != user.end()) {
+    auto id = row->second.find("id_str");
+    if (id != row->second.end()) return id->second + "_" + getUuid();
+  }
+  std::string first = getUuid();
+  return first + "_" + getUuid();
+}
+
+std::map<std::string, std::string> Api2::getCurrentUuid() {
+  auto row = readUser()["0"];
+  return {{"uuid1", row["uuid1"]}, {"uuid2", row["uuid2"]}};
+}
+
+void Api2::eraseUserData() {
+  engine::Prefs::shared().setString(LocalTables::DATA_KEY, "");
+  engine::Prefs::shared().setString(TOKEN_KEY, "");
+}
+
+// ---- Requests and answers
+
+void Api2::init() {
+  baseUrl = configuredApiUrl();
+  imageBaseUrl = configuredImageUrl();
+  UnitImages::resetStatuses();
+  clearApiStatus();
+}
+
+void Api2::setServerUrls(const std::string& api, const std::string& images) {
+  configuredApiUrl() = api;
+  configuredImageUrl() = images;
+}
+
+void Api2::request(const std::string& apiName, const std::string& first, const std::string& second) {
+  const ApiCallInfo* info = ApiCallTable::byName(apiName);
+  if (!info || info->body == ApiCallInfo::Body::Local) return;
+  std::string tid = getTransactionId();
+  RequestFields fields;
+  switch (info->body) {
+    case ApiCallInfo::Body::TokenAndTid:
+      fields["token"] = getToken();
+      fields["tid"] = tid;
+      break;
+    case ApiCallInfo::Body::Register:
+      fields["uuid1"] = getUuid();
+      fields["uuid2"] = getUuid();
+      fields["carrier_id"] = "2";
+      fields["tid"] = tid;
+      break;
+    default:
+      fields["tid"] = tid;
+  }
+  if (!info->first.empty()) fields[info->first] = first;
+  if (!info->second.empty()) fields[info->second] = second;
+  std::string payload = info->body == ApiCallInfo::Body::TokenOnly
+                            ? getEncodedToken(info->pair.type, info->pair.file)
+                            : getEncodedJson(info->pair.type, info->pair.file, fields);
+  setParameterAndPost(info->pair.type, info->pair.file, apiName, baseUrl + info->path, payload, tid,
+                      &Api2::ApiHttpResponse);
+}
+
+bool Api2::start(int code, const std::string& first, const std::string& second) {
+  switch (code) {
+    case API_GET_MASTER_VERSION: getMasterVersion(); return true;
+    case API_GET_CUTIN_IMAGES: getCutinImages(); return true;
+    case API_GET_FULL_SIZE_UNIT_IMAGES: getFullSizeUnitImages(); return true;
+    default: break;
+  }
+  const ApiCallInfo* info = ApiCallTable::byCode(code);
+  if (!info) return false;
+  request(info->name, first, second);
+  return true;
+}
+
+int Api2::statusOf(int code) {
+  switch (code) {
+    case API_GET_MASTER_VERSION: return getMasterVersionStatus();
+    case API_GET_CUTIN_IMAGES: return getCutinImagesStatus();
+    case API_GET_FULL_SIZE_UNIT_IMAGES: return getFullSizeUnitImagesStatus();
+    default: break;
+  }
+  const ApiCallInfo* info = ApiCallTable::byCode(code);
+  return info ? status(info->name) : API_STATUS_IDLE;
+}
+
+int Api2::errorOf(int code) {
+  switch (code) {
+    case API_GET_MASTER_VERSION: return getMasterVersionError();
+    case API_GET_CUTIN_IMAGES: return getCutinImagesError();
+    case API_GET_FULL_SIZE_UNIT_IMAGES: return getFullSizeUnitImagesError();
+    default: break;
+  }
+  const ApiCallInfo* info = ApiCallTable::byCode(code);
+  return info ? error(info->name) : API_ERROR_NONE;
+}
+
+int Api2::status(const std::string& apiName) {
+  auto it = apiStatusNumber.find(apiName);
+  return it == apiStatusNumber.end() ? API_STATUS_IDLE : it->second;
+}
+
+int Api2::error(const std::string& apiName) {
+  auto it = apiError.find(apiName);
+  return it == apiError.end() ? API_ERROR_NONE : it->second;
+}
+
+void Api2::clearApiStatus() {
+  for (const auto& info : ApiCallTable::all()) {
+    apiStatusNumber[info.name] = API_STATUS_IDLE;
+    apiError[info.name] = API_ERROR_NONE;
+  }
+}
+
+void Api2::setParameterAndPost(int type, int file, const std::string& apiName, const std::string& url,
+                               const std::string& payload, const std::string& tid,
+                               void (*callback)(const std::shared_ptr<ApiParams>&, const engine::HttpReply&)) {
+  auto params = std::make_shared<ApiParams>();
+  *params = ApiParams{type, file, apiName, url, tid, payload, callback, 0};
+  ApiQueue::saveApiQueue(tid, {{"apiName", apiName}, {"data", payload}, {"tid", tid}});
+  apiStatus[apiName] = tid;
+  apiStatusNumber[apiName] = API_STATUS_SENT;
+  apiError[apiName] = API_ERROR_NONE;
+  ApiPostRequest(params);
+}
+
+void Api2::ApiPostRequest(const std::shared_ptr<ApiParams>& params) {
+  auto& http = engine::Http::shared();
+  http.setConnectTimeout(timeoutSecond);
+  http.setReadTimeout(timeoutSecond);
+  engine::HttpRequest request(engine::HttpRequest::Method::Post, params->url, "data=" + params->payload);
+  request.setUserData(params.get());
+  request.setCompletion([params](const engine::HttpReply& reply) { params->callback(params, reply); });
+  http.send(std::move(request));
+}
+
+void Api2::ApiHttpResponse(const std::shared_ptr<ApiParams>& params, const engine::HttpReply& reply) {
+  if (reply.status == 200 || reply.status == 401) {
+    bool usable = handleStoredAnswer(*params, reply.body);
+    finish(params->apiName, params->tid, usable ? API_ERROR_NONE : API_ERROR_REJECTED);
+  } else if (reply.status == 400) {
+    finish(params->apiName, params->tid, API_ERROR_REJECTED);
+  } else if (params->count < retryCount) {
+    ++params->count;
+    ApiPostRequest(params);
+  } else {
+    engine::log("Api2: %s got no answer", params->apiName.c_str());
+    apiStatus.erase(params->apiName);
+    apiStatusNumber[params->apiName] = API_STATUS_FINISHED;
+    apiError[params->apiName] = API_ERROR_NO_ANSWER;
+  }
+}
+
+void Api2::finish(const std::string& apiName, const std::string& tid, int error) {
+  ApiQueue::eraseApiQueue(tid);
+  ApiQueue::eraseUserDefault(tid);
+  apiStatus.erase(apiName);
+  apiStatusNumber[apiName] = API_STATUS_FINISHED;
+  apiError[apiName] = error;
+}
+
+// False when the answer was stored but cannot be used (a registration without
+// a token, a version answer without its row), which the runner must see as a failure.
+bool Api2::handleStoredAnswer(const ApiParams& params, const std::string& body) {
+  const ApiCallInfo& info = callInfo(params.apiName);
+  if (!info.table.empty()) setMaster(info.table, body);
+  if (info.name == "registerUser") return storeToken(params, body);
+  if (info.name == "getMasterVersion") return handleMasterVersion();
+  if (info.name == "getNewNotice") NoticeBook::mergeNotices();
+  if (info.name == "openNotice") NoticeBook::openNotice(body, params.type, params.file);
+  noteMasterStored(info.name);
+  return true;
+}
+
+bool Api2::storeToken(const ApiParams& params, const std::string& body) {
+  std::string text = base64_decode(body);
+  Cipher::crypt(text, params.type, params.file);
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsObject()) return false;
+  auto it = doc.FindMember("token");
+  if (it == doc.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() == 0) return false;
+  setToken(std::string(it->value.GetString(), it->value.GetStringLength()));
+  return true;
+}
+
+void Api2::getUserDataSets() {
+  clearApiStatus();
+  getUser();
+  getUserUnits();
+  getBattleClearFlag();
+}
+
+int Api2::getUserDataSetsStatus() { return combinedStatus({"getUser", "getUserUnits", "getBattleClearFlag"}); }
+
+int Api2::getUserDataSetsError() { return largestError({"getUser", "getUserUnits", "getBattleClearFlag"}); }
+
+int Api2::combinedStatus(const std::vector<std::string>& names) {
+  int result = API_STATUS_IDLE;
+  for (const auto& name : names) {
+    int s = status(name);
+    if (s == API_STATUS_IDLE) return API_STATUS_IDLE;
+    result = std::max(result, s);
+  }
+  return result;
+}
+
+int Api2::largestError(const std::vector<std::string>& names) {
+  int result = API_ERROR_NONE;
+  for (const auto& name : names) result = std::max(result, error(name));
+  return result;
+}
+
+// ---- Local tables
+
+void Api2::setMaster(const std::string& key, const std::string& stored) { LocalTables::setMaster(key, stored); }
+
+void Api2::copyTable(const std::string& from, const std::string& to) { LocalTables::copyTable(from, to); }
+
+std::string Api2::unescape(const std::string& text) { return LocalTables::unescape(text); }
+
+TableRows Api2::readLocalValues(const std::string& key, const std::vector<std::string>& fields, int type,
+                                int file) {
+  return LocalTables::readLocalValues(key, fields, type, file);
+}
+
+TableRows Api2::readTable(const std::string& apiName) {
+  const ApiCallInfo* info = ApiCallTable::byName(apiName);
+  if (!info) return {};
+  return readLocalValues(info->table, info->fields, info->pair.type, info->pair.file);
+}
+
+TableRows Api2::readTmpNotice() {
+  const ApiCallInfo& info = callInfo("getNewNotice");
+  return readLocalValues(NoticeBook::TMP_TABLE, info.fields, info.pair.type, info.pair.file);
+}
+
+void Api2::checkUpdateToken(const std::string& stored, int type, int file) {
+  std::string text = base64_decode(stored);
+  Cipher::crypt(text, type, file);
+  rapidjson::Document doc;
+  if (!LocalTables::parseAnswer(doc, text)) return;
+  auto flag = doc.FindMember("token_flag");
+  auto token = doc.FindMember("token");
+  if (flag == doc.MemberEnd() || !flag->value.IsInt() || flag->value.GetInt() != 1) return;
+  if (token == doc.MemberEnd() || !token->value.IsString() || token->value.GetStringLength() == 0) return;
+  setToken(std::string(token->value.GetString(), token->value.GetStringLength()));
+}
+
+// ---- Master-data versioning
+
+void Api2::getMasterVersion() {
+  clearApiStatus();
+  masterApiNames.clear();
+  request("getMasterVersion");
+}
+
+std::vector<std::string> Api2::checkUpdatedMaster() {
+  auto latest = readTable("getMasterVersion");
+  auto current = readTable("getCurrentMasterVersion");
+  return MasterVersion::changedFields(current["0"], latest["0"]);
+}
+
+void Api2::updateMaster(const std::vector<std::string>& changedFields) {
+  if (changedFields.empty()) {
+    for (const auto& name : MasterVersion::masterApiNames()) {
+      apiStatusNumber[name] = API_STATUS_FINISHED;
+      apiError[name] = API_ERROR_NONE;
+    }
+  }
+  auto latest = readTable("getMasterVersion")["0"];
+  for (const auto& field : changedFields) {
+    std::string name = MasterVersion::apiNameOf(field);
+    masterApiNames.push_back(name);
+    pendingVersions[name] = {field, latest[field]};
+  }
+  for (const auto& field : changedFields) request(MasterVersion::apiNameOf(field));
+}
+
+// A version answer without its row cannot tell what changed: a failure.
+bool Api2::handleMasterVersion() {
+  if (readTable("getMasterVersion").count("0") == 0) return false;
+  updateMaster(checkUpdatedMaster());
+  return true;
+}
+
+// The current version row gains a master's number only once that master is
+// stored, so a master that failed or never arrived is asked for again next start.
+void Api2::noteMasterStored(const std::string& apiName) {
+  auto pending = pendingVersions.find(apiName);
+  if (pending == pendingVersions.end()) return;
+  auto current = readTable("getCurrentMasterVersion");
+  current["0"][pending->second.first] = pending->second.second;
+  LocalTables::storeRows(CURRENT_VERSION_TABLE, current, callInfo("getCurrentMasterVersion").pair);
+  pendingVersions.erase(pending);
+}
+
+int Api2::getMasterVersionStatus() {
+  return masterApiNames.empty() ? status("getMasterVersion") : combinedStatus(masterApiNames);
+}
+
+int Api2::getMasterVersionError() {
+  return masterApiNames.empty() ? error("getMasterVersion") : largestError(masterApiNames);
+}
+
+// ---- Unit images
+
+void Api2::getCutinImages() { UnitImages::getCutinImages(); }
+
+void Api2::getFullSizeUnitImages() { UnitImages::getFullSizeUnitImages(); }
+
+int Api2::getCutinImagesStatus() { return UnitImages::getImageStatus(UnitImages::CUTIN); }
+
+int Api2::getFullSizeUnitImagesStatus() { return UnitImages::getImageStatus(UnitImages::FULL_SIZE_UNIT); }
+
+int Api2::getCutinImagesError() { return UnitImages::getImageError(UnitImages::CUTIN); }
+
+int Api2::getFullSizeUnitImagesError() { return UnitImages::getImageError(UnitImages::FULL_SIZE_UNIT); }
+
+void Api2::getCounter(int& fetched, int& requested) { UnitImages::getCounter(fetched, requested); }
+
+// ---- The persisted queue
+
+void Api2::executeQueue() {
+  ApiQueue::loadApiQueue();
+  ApiQueue::eraseUserDefault();
+  ApiQueue::apiNames.clear();
+  for (const auto& element : ApiQueue::queue) {
+    for (const auto& [tid, record] : element) {
+      auto name = record.find("apiName");
+      auto data = record.find("data");
+      const ApiCallInfo* info = name == record.end() ? nullptr : ApiCallTable::byName(name->second);
+      if (!info || info->path.empty() || data == record.end()) continue;
+      auto params = std::make_shared<ApiParams>();
+      *params = ApiParams{info->pair.type, info->pair.file, info->name, baseUrl + info->path, tid,
+                          data->second, &Api2::ApiHttpResponse, 0};
+      ApiQueue::saveApiQueue(tid, record);
+      ApiQueue::apiNames.push_back(info->name);
+      ApiPostRequest(params);
+    }
+  }
+}
+
+int Api2::executeQueueStatus() {
+  int result = API_STATUS_IDLE;
+  for (const auto& name : ApiQueue::apiNames) result = std::max(result, status(name));
+  if (result == API_STATUS_SENT) ApiQueue::apiNames.clear();
+  return result;
+}
+
+int Api2::executeQueueError() { return largestError(ApiQueue::apiNames); }
