@@ -100,6 +100,16 @@ void Api2::init() {
   clearApiStatus();
 }
 
+void Api2::reset() {
+  apiStatus.clear();
+  apiStatusNumber.clear();
+  apiError.clear();
+  masterApiNames.clear();
+  pendingVersions.clear();
+  ApiQueue::queue.clear();
+  ApiQueue::apiNames.clear();
+}
+
 void Api2::setServerUrls(const std::string& api, const std::string& images) {
   configuredApiUrl() = api;
   configuredImageUrl() = images;

@@ -33,6 +33,9 @@ class Api2 {
 
   // Requests and answers.
   static void init();
+  // Forgets every call's status, the version check and the persisted queue's
+  // in-memory copy (tests, and a return to the title that starts over).
+  static void reset();
   // Where requests and image downloads go from the next init on (tests, desktop play).
   static void setServerUrls(const std::string& api, const std::string& images);
   static void request(const std::string& apiName, const std::string& first = "", const std::string& second = "");
