@@ -1,6 +1,7 @@
 #include "server/content/ContentGenerator.h"
 
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -467,6 +468,12 @@ class Builder {
     for (int b = 1; b <= 30; ++b) {
       ContentRow row = {{"units", ""}, {"starter_unit_base", "0"}, {"first_clear_only", b <= 3 ? "1" : "0"},
                         {"drops", b <= 3 ? "0" : "1"}, {"drop_percent", "40"}, {"tickets", b >= 22 ? "1" : "0"}};
+      long long colors = std::atoll(t["master_battles"][num(b)]["get_color_id"].c_str());
+      std::vector<int> drops;
+      for (int id : generals_) {
+        if (units_[id].grade == 1 && (colors >> (units_[id].color - 1) & 1)) drops.push_back(id);
+      }
+      row["drop_pool"] = joined(drops);
       if (b == 2) {
         row["starter_unit_base"] = num(skillUnit(0));
         row["units"] = num(SKILL_MATERIAL_GRADE1);

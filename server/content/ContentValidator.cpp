@@ -281,6 +281,9 @@ class Checker {
     for (const auto& [id, row] : table("master_battles")) {
       need(table(BATTLE_REWARDS).count(id), "battle " + id + ": no reward row");
       for (auto u : ids(get(BATTLE_REWARDS, id, "units"))) need(unitExists(u), "battle " + id + ": reward unit missing");
+      auto drops = ids(get(BATTLE_REWARDS, id, "drop_pool"));
+      need(num(BATTLE_REWARDS, id, "drops") == 0 || !drops.empty(), "battle " + id + ": drops without a pool");
+      for (auto u : drops) need(unitExists(u), "battle " + id + ": drop unit missing");
     }
     for (const auto& [id, row] : table(NOTICES)) {
       for (const char* f : {"title", "description"}) {

@@ -1,0 +1,116 @@
+#include "server/GameServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "server/ApiRouter.h"
+#include "server/ControlInterface.h"
+#include "server/ServerCore.h"
+
+namespace {
+
+constexpr const char* TEXT = "text/plain";
+
+// Answers planted by the control interface; true when the fault replaced the answer.
+bool spoil(FaultInjector& faults, const std::string& target, httplib::Response& res) {
+  auto fault = faults.take(target);
+  if (!fault) return false;
+  switch (fault->kind) {
+    case Fault::Kind::Delay:
+      std::this_thread::sleep_for(std::chrono::seconds(fault->delaySeconds));
+      return false;
+    case Fault::Kind::Drop:
+      // Promise a body and close the connection before sending it.
+      res.set_content_provider(64, TEXT, [](size_t, size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Fault::Kind::Status:
+      res.status = fault->status;
+      res.set_content("", TEXT);
+      return true;
+  }
+  return false;
+}
+
+int bindPort(httplib::Server& server, const std::string& host, int port) {
+  if (port == 0) return server.bind_to_any_port(host);
+  return server.bind_to_port(host, port) ? port : -1;
+}
+
+}  // namespace
+
+GameServer::GameServer(const ServerOptions& options)
+    : options_(options),
+      core_(std::make_unique<ServerCore>(options.db, GameContent::load(options.content), options.seed,
+                                         options.clockOffset)),
+      router_(std::make_unique<ApiRouter>(*core_)),
+      control_(std::make_unique<ControlInterface>(*core_)),
+      api_(std::make_unique<httplib::Server>()) {
+  core_->quiet = options.quiet;
+}
+
+GameServer::~GameServer() { stop(); }
+
+void GameServer::routeApi() {
+  api_->Post(R"(/api/1\.0/([A-Za-z0-9_]+/[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string path = req.matches[1];
+    if (spoil(core_->faults, path, res)) return;
+    ApiReply reply = router_->handle(path, req.body);
+    res.status = reply.status;
+    res.set_content(reply.body, TEXT);
+  });
+  // Any other POST, and any GET of an API path, is a final refusal rather than a 404 the
+  // client would send again.
+  api_->Post(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 400;
+    res.set_content("", TEXT);
+  });
+  api_->Get(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 400;
+    res.set_content("", TEXT);
+  });
+  api_->Get(R"(/([A-Za-z0-9_-]+/[A-Za-z0-9_-]+\.enc))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string path = req.matches[1];
+    if (spoil(core_->faults, path, res)) return;
+    const std::string* file = core_->content.image(path);
+    res.status = file ? 200 : 404;
+    res.set_content(file ? *file : std::string(), "application/octet-stream");
+  });
+}
+
+bool GameServer::start() {
+  routeApi();
+  port_ = bindPort(*api_, options_.host, options_.port);
+  if (port_ < 0) return false;
+  if (options_.controlPort >= 0) {
+    controlServer_ = std::make_unique<httplib::Server>();
+    control_->route(*controlServer_);
+    // Test control is loopback only, whatever host the API binds.
+    controlPort_ = bindPort(*controlServer_, "127.0.0.1", options_.controlPort);
+    if (controlPort_ < 0) return false;
+    controlThread_ = std::thread([this] { controlServer_->listen_after_bind(); });
+  }
+  apiThread_ = std::thread([this] { api_->listen_after_bind(); });
+  // The sockets already accept; wait only until stop() can reach the accept loops.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((!api_->is_running() || (controlServer_ && !controlServer_->is_running())) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void GameServer::requestStop() {
+  if (api_) api_->stop();
+  if (controlServer_) controlServer_->stop();
+}
+
+void GameServer::stop() {
+  requestStop();
+  wait();
+}
+
+void GameServer::wait() {
+  if (apiThread_.joinable()) apiThread_.join();
+  if (controlThread_.joinable()) controlThread_.join();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Player names: 1 to 8 code points of valid UTF-8, no control characters, and no '"' or
+// '\' (the client's table reader cannot read them back).
+#include <string>
+
+class NameRules {
+ public:
+  static constexpr int MAX_CODE_POINTS = 8;
+  static bool valid(const std::string& name);
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The server's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 3000;        // 0 picks a free port
+  int controlPort = -1;   // the test-control interface; off unless given (0 picks a free port)
+  std::string db;         // required
+  std::string content = QV_DEFAULT_CONTENT_DIR;
+  std::uint64_t seed = 1;
+  long long clockOffset = 0;
+  bool quiet = false;
+
+  // nullopt (with the reason in error) for a malformed command line.
+  static std::optional<ServerOptions> parse(const std::vector<std::string>& args, std::string& error);
+  static const char* usage();
+};
