@@ -13,6 +13,28 @@
 
 namespace fixture {
 
+// An unpacked skill entry, field by field in code order.
+inline _SKILL_VALUE Entry(int side, int rel, int area, int grade, int color, int state, int cost = 0, int bits = 0,
+                          int value = 0, int repeat = 0, int order = 0, int kind = 0) {
+  const std::array<int, 12> f = {side, rel, area, grade, color, state, cost, bits, value, repeat, order, kind};
+  std::array<int16_t, 12> v{};
+  for (int i = 0; i < 12; ++i) v[i] = static_cast<int16_t>(f[i]);
+  _SKILL_VALUE e;
+  e.targetSide = v[0];
+  e.targetRelation = v[1];
+  e.areaMask = v[2];
+  e.gradeFilter = v[3];
+  e.colorFilter = v[4];
+  e.stateFilter = v[5];
+  e.fCost = v[6];
+  e.compareBits = v[7];
+  e.compareValue = v[8];
+  e.repeatCount = v[9];
+  e.orderPattern = v[10];
+  e.effectKind = v[11];
+  return e;
+}
+
 inline DuelUnitRow Row(int id, int color, int grade, std::array<int, 3> stones = {0, 0, 0}, int icon = 0,
                        std::array<uint64_t, 8> codes = {}, int group = 0) {
   DuelUnitRow r;
@@ -91,6 +113,19 @@ struct TestBoard {
     return card;
   }
   UnitState& Card(int side, int card) { return board.Cards[side][card]; }
+
+  // Gives a card a skill of the given codes (written from its own side's point of view).
+  void GiveSkill(int side, int card, const std::vector<uint64_t>& codes, int type = 1) {
+    UnitState& u = Card(side, card);
+    u.SkillValue.clear();
+    for (uint64_t code : codes) u.SkillValue.push_back(SkillCode::Decode(code, side));
+    u.SkillType = type;
+    u.fSkillOpen = true;
+  }
+  float Execute(int side, int card, bool animate = false) {
+    return board.MyDuelSkill.Execute(side, card, animate, board.Cards, board.DeckIds, board.HandIds, board.GraveIds,
+                                     board.FieldIds);
+  }
 };
 
 }  // namespace fixture

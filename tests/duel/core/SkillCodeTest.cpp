@@ -2,28 +2,13 @@
 
 #include <vector>
 
+#include "DuelFixture.h"
 #include "duel/core/SkillCode.h"
 #include "duel/core/UnitState.h"
 
 namespace {
 
-_SKILL_VALUE V(int side, int rel, int area, int grade, int color, int state, int cost, int bits, int value,
-               int repeat, int order, int kind) {
-  _SKILL_VALUE v;
-  v.targetSide = static_cast<int16_t>(side);
-  v.targetRelation = static_cast<int16_t>(rel);
-  v.areaMask = static_cast<int16_t>(area);
-  v.gradeFilter = static_cast<int16_t>(grade);
-  v.colorFilter = static_cast<int16_t>(color);
-  v.stateFilter = static_cast<int16_t>(state);
-  v.fCost = static_cast<int16_t>(cost);
-  v.compareBits = static_cast<int16_t>(bits);
-  v.compareValue = static_cast<int16_t>(value);
-  v.repeatCount = static_cast<int16_t>(repeat);
-  v.orderPattern = static_cast<int16_t>(order);
-  v.effectKind = static_cast<int16_t>(kind);
-  return v;
-}
+constexpr auto V = fixture::Entry;
 
 TEST(SkillCodeTest, DecodesEveryFieldIncludingTheSharedCompareByte) {
   struct Case {
