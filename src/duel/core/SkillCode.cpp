@@ -15,6 +15,14 @@ bool _SKILL_VALUE::operator==(const _SKILL_VALUE& o) const {
          repeatCount == o.repeatCount && orderPattern == o.orderPattern && effectKind == o.effectKind;
 }
 
+bool SkillEntries::operator==(const SkillEntries& o) const {
+  if (count_ != o.count_) return false;
+  for (size_t i = 0; i < count_; ++i) {
+    if (items_[i] != o.items_[i]) return false;
+  }
+  return true;
+}
+
 _SKILL_VALUE SkillCode::Decode(uint64_t code, int side) {
   _SKILL_VALUE v;
   v.targetSide = field(code, 60, 4);

@@ -42,6 +42,7 @@ class SkillEntries {
   _SKILL_VALUE& operator[](size_t i) { return items_[i]; }
   const _SKILL_VALUE* begin() const { return items_.data(); }
   const _SKILL_VALUE* end() const { return items_.data() + count_; }
+  bool operator==(const SkillEntries& o) const;
 
  private:
   std::array<_SKILL_VALUE, CAPACITY> items_{};

@@ -40,3 +40,11 @@ int UnitState::OpenStoneCount() const {
   }
   return k;
 }
+
+bool UnitState::operator==(const UnitState& o) const {
+  return State == o.State && AtkNerf == o.AtkNerf && fSkillNerf == o.fSkillNerf && UnitSide == o.UnitSide &&
+         UnitId == o.UnitId && TargetId == o.TargetId && DefColor == o.DefColor && AtkColor == o.AtkColor &&
+         AtkOpen == o.AtkOpen && AtkOpenTemp == o.AtkOpenTemp && Grade == o.Grade && ReleaseGrade == o.ReleaseGrade &&
+         SkillType == o.SkillType && SkillValue == o.SkillValue && fSkillOpen == o.fSkillOpen &&
+         fSkillOpenTemp == o.fSkillOpenTemp && fAwake == o.fAwake;
+}

@@ -49,6 +49,9 @@ struct UnitState {
   bool IsAttack() const;
   // Released, coloured, unsealed stones (the computer's k).
   int OpenStoneCount() const;
+  bool operator==(const UnitState& o) const;
+  bool operator!=(const UnitState& o) const { return !(*this == o); }
+
   // Takes back the fields a simulated action may have changed.
   void Restore(const UnitState& live) {
     State = live.State;

@@ -56,6 +56,15 @@ inline DuelUnitTable PlainUnits() {
   return t;
 }
 
+// How many draws the duel stream has given since the standard seeds (it draws one more).
+inline int DrawsTaken() {
+  const uint32_t next = DuelUtils::GetInstance()->GetRandom();
+  DuelUtils::DestroyInstance();
+  int n = 0;
+  while (DuelUtils::GetInstance()->GetRandom() != next && n < 1000000) ++n;
+  return n;
+}
+
 // Records what the rules hand the presentation.
 struct Recorder : DuelPresenter {
   std::vector<DrawEvent> draws;
