@@ -85,7 +85,10 @@ std::string ControlInterface::grant(const std::string& body) {
   }
   user->gold = std::min(Rewards::WALLET_CAP, user->gold + integer(doc, "gold", 0));
   user->crystal = std::min(Rewards::WALLET_CAP, user->crystal + integer(doc, "crystal", 0));
-  user->stamina = integer(doc, "stamina", user->stamina);
+  if (doc.HasMember("stamina")) {
+    user->stamina = integer(doc, "stamina", user->stamina);
+    user->staminaStamp = core_.clock.now();
+  }
   user->ticket = integer(doc, "ticket", user->ticket);
   user->exp = integer(doc, "exp", user->exp);
   UserStore::save(core_.db, *user);

@@ -1,5 +1,6 @@
 #include "ProtocolClient.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "api/codec/Base64.h"
@@ -37,8 +38,10 @@ Reply ProtocolClient::post(const std::string& path, const RequestFields& fields)
 }
 
 std::string ProtocolClient::newTid() {
+  // Unique across every client of the test program, like real UUIDs.
+  static std::atomic<int> counter{0};
   char uuid[40];
-  std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", ++counter_);
+  std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", ++counter);
   return (idStr_.empty() ? std::string(uuid) : idStr_) + "_" + uuid;
 }
 
@@ -71,9 +74,19 @@ std::string ProtocolClient::control(const std::string& path, const std::string& 
   return res ? res->body : "";
 }
 
+std::string ProtocolClient::stateText() {
+  auto res = control_.Get(("/state?id_str=" + idStr_).c_str());
+  return res ? res->body : "";
+}
+
 rapidjson::Document ProtocolClient::state() {
   rapidjson::Document doc;
-  auto res = control_.Get(("/state?id_str=" + idStr_).c_str());
-  doc.Parse(res ? res->body.c_str() : "{}");
+  doc.Parse(stateText().c_str());
   return doc;
+}
+
+void ProtocolClient::grant(const std::string& json) {
+  std::string body = json;
+  body.insert(1, "\"id_str\":\"" + idStr_ + "\"" + (json.size() > 2 ? "," : ""));
+  control("/grant", body);
 }

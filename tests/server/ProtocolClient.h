@@ -36,15 +36,19 @@ class ProtocolClient {
   const std::string& token() const { return token_; }
   const std::string& idStr() const { return idStr_; }
   void setToken(const std::string& token) { token_ = token; }
+  // From here on the tids start with the user's id, as the game's do once "user" is stored.
+  void setIdStr(const std::string& idStr) { idStr_ = idStr; }
 
   std::string control(const std::string& path, const std::string& json);
   // The control state of the current player, parsed.
   rapidjson::Document state();
+  std::string stateText();
+  // Grants units ("1,2") or wallet through the control port.
+  void grant(const std::string& json);
 
  private:
   httplib::Client api_;
   httplib::Client control_;
   std::string token_;
   std::string idStr_;
-  int counter_ = 0;
 };

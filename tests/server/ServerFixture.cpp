@@ -43,3 +43,24 @@ ProtocolClient ServerFixture::player(const std::string& name) {
   c.registerUser(name);
   return c;
 }
+
+void ServerFixture::takeStarter(ProtocolClient& c, int colour) {
+  ASSERT_EQ(c.call("lottery/doLottery", {{"lottery_id", std::to_string(colour)}}).status, 200);
+  ASSERT_EQ(c.call("unit/setProtect", {{"unit_id", "10001|2,10002|0"}}).status, 200);
+}
+
+Reply ServerFixture::winBattle(ProtocolClient& c, int battle) {
+  std::string id = std::to_string(battle);
+  EXPECT_EQ(c.call("quest/startBattle", {{"battle_id", id}}).status, 200) << "start " << id;
+  return c.call("quest/clearBattle", {{"battle_id", id}});
+}
+
+long long ServerFixture::userValue(ProtocolClient& c, const char* field) {
+  auto doc = c.state();
+  return doc["user"][field].GetInt64();
+}
+
+std::size_t ServerFixture::unitCount(ProtocolClient& c) {
+  auto doc = c.state();
+  return doc["units"].Size();
+}

@@ -19,4 +19,11 @@ class ServerFixture : public ::testing::Test {
   ProtocolClient player(const std::string& name);
   ProtocolClient client();
   static std::string tempDir();
+
+  // The registration's starter lottery of the colour and its leader choice.
+  static void takeStarter(ProtocolClient& c, int colour = 1);
+  // Start and clear of one battle; answers the clear.
+  static Reply winBattle(ProtocolClient& c, int battle);
+  static long long userValue(ProtocolClient& c, const char* field);
+  static std::size_t unitCount(ProtocolClient& c);
 };
