@@ -2,6 +2,7 @@
 // A fresh client for each test: the settings store and the writable directory in
 // a temporary folder, the shared HTTP client on a scripted transport, and a
 // frame loop that delivers completions.
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "api/codec/Base64.h"
 #include "api/codec/Cipher.h"
 #include "engine/TempDir.h"
+#include "engine/base/Log.h"
 #include "engine/base/UuidSource.h"
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedTransport.h"
@@ -68,6 +70,15 @@ class ApiRig {
     return out;
   }
   void steps(int count) { loop.steps(count); }
+  // Stored image files first to last of a folder, with the given content.
+  void storeImages(const std::string& folder, const std::string& prefix, int first, int last,
+                   const std::string& bytes = "x") const {
+    engine::Files::shared().createDir(dir.path() + folder);
+    for (int n = first; n <= last; ++n) {
+      std::ofstream(dir.path() + folder + "/" + engine::strf("%s%05d.enc", prefix.c_str(), n), std::ios::binary)
+          << bytes;
+    }
+  }
 
   TempDir dir;
   std::shared_ptr<engine::ScriptedTransport> scripted = std::make_shared<engine::ScriptedTransport>();

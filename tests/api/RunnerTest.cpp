@@ -170,10 +170,7 @@ TEST(Runner, ACodeWithoutAnOperationFailsTheBatch) {
 TEST(Runner, ImageLabelCountsFetchedOfRequested) {
   RunnerRig rig;
   // Three images missing: the others are present.
-  engine::Files::shared().createDir(rig.dir.path() + "cutin");
-  for (int n = 4; n <= 135; ++n) {
-    engine::Files::shared().writeBytes(rig.dir.path() + engine::strf("cutin/unit_cut_%05d.enc", n), "x");
-  }
+  rig.storeImages("cutin", "unit_cut_", 4, 135);
   for (int n = 1; n <= 3; ++n) {
     rig.scripted->script(kImageUrl + engine::strf("cutin/unit_cut_%05d.enc", n), {200, "img", n});
   }
@@ -185,10 +182,7 @@ TEST(Runner, ImageLabelCountsFetchedOfRequested) {
   EXPECT_EQ(images, (std::vector<std::string>{"画像取得中（33％）", "画像取得中（66％）", "画像取得中（100％）"}));
 
   RunnerRig none;  // nothing missing: 0 for the one frame it polls
-  engine::Files::shared().createDir(none.dir.path() + "FullSizeUnit");
-  for (int n = 1; n <= 135; ++n) {
-    engine::Files::shared().writeBytes(none.dir.path() + engine::strf("FullSizeUnit/unit_illust_%05d.enc", n), "x");
-  }
+  none.storeImages("FullSizeUnit", "unit_illust_", 1, 135);
   none.arm({API_GET_FULL_SIZE_UNIT_IMAGES});
   none.runUntilSettled();
   EXPECT_EQ(only(none.log, "画像"), (std::vector<std::string>{"画像取得中（0％）"}));

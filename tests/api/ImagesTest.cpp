@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "ApiRig.h"
+#include "api/UnitImages.h"
+
+namespace {
+
+std::string imageUrl(const char* folder, const char* prefix, int n) {
+  return kImageUrl + engine::strf("%s/%s%05d.enc", folder, prefix, n);
+}
+
+}  // namespace
+
+TEST(Images, AllPresentRequestsNothingAndFinishesAtOnce) {
+  ApiRig rig;
+  rig.storeImages("cutin", "unit_cut_", 1, 135);
+  Api2::getCutinImages();
+  EXPECT_TRUE(rig.scripted->sent().empty());
+  EXPECT_EQ(Api2::getCutinImagesStatus(), API_STATUS_FINISHED);
+  int fetched = -1, requested = -1;
+  Api2::getCounter(fetched, requested);
+  EXPECT_EQ(fetched, 0);
+  EXPECT_EQ(requested, 0);
+}
+
+TEST(Images, MissingImagesAreRequestedInNumberOrderAndStoredAsTheyArrive) {
+  ApiRig rig;
+  rig.storeImages("FullSizeUnit", "unit_illust_", 1, 1);
+  rig.scripted->setFallback({200, "enc-bytes", 1});
+  Api2::getFullSizeUnitImages();
+  const auto& sent = rig.scripted->sent();
+  ASSERT_EQ(sent.size(), 134u);
+  EXPECT_EQ(sent.front()->url(), imageUrl("FullSizeUnit", "unit_illust_", 2));
+  EXPECT_EQ(sent.back()->url(), imageUrl("FullSizeUnit", "unit_illust_", 135));
+  int fetched = 0, requested = 0;
+  Api2::getCounter(fetched, requested);
+  EXPECT_EQ(requested, 134);
+  EXPECT_EQ(Api2::getFullSizeUnitImagesStatus(), API_STATUS_SENT);
+  rig.steps(1);
+  Api2::getCounter(fetched, requested);
+  EXPECT_EQ(fetched, 134);
+  EXPECT_EQ(Api2::getFullSizeUnitImagesStatus(), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::getFullSizeUnitImagesError(), 0);
+  EXPECT_EQ(engine::Files::shared().readBytes(UnitImages::localPath("FullSizeUnit", "unit_illust_00135.enc")),
+            "enc-bytes");
+}
+
+TEST(Images, FailedDownloadsLeaveNoFileAndReportTheFolderError) {
+  struct Case {
+    const char* name;
+    long status;
+    std::string body;
+  } cases[] = {{"404", 404, "nf"}, {"no connection", -1, ""}, {"empty 200", 200, ""}};
+  for (const auto& c : cases) {
+    ApiRig rig;
+    rig.storeImages("cutin", "unit_cut_", 1, 135);
+    std::remove(UnitImages::localPath("cutin", "unit_cut_00012.enc").c_str());
+    rig.scripted->script(imageUrl("cutin", "unit_cut_", 12), {c.status, c.body, 1});
+    Api2::getCutinImages();
+    rig.steps(1);
+    EXPECT_EQ(UnitImages::imageStatus["cutin"][11], API_STATUS_FINISHED) << c.name;
+    EXPECT_EQ(UnitImages::imageError["cutin"][11], 1) << c.name;
+    EXPECT_EQ(Api2::getCutinImagesError(), 1) << c.name;
+    EXPECT_FALSE(engine::Files::shared().exists(UnitImages::localPath("cutin", "unit_cut_00012.enc"))) << c.name;
+  }
+}
+
+TEST(Images, AFileThatCannotBeWrittenIsErrorTwoButCountsAsFetched) {
+  ApiRig rig;
+  rig.storeImages("cutin", "unit_cut_", 2, 135);
+  // A directory where the file should go makes the write fail.
+  engine::Files::shared().createDir(UnitImages::localPath("cutin", "unit_cut_00001.enc"));
+  rig.scripted->setFallback({200, "bytes", 1});
+  Api2::getCutinImages();
+  rig.steps(1);
+  int fetched = 0, requested = 0;
+  Api2::getCounter(fetched, requested);
+  EXPECT_EQ(fetched, 1);
+  EXPECT_EQ(Api2::getCutinImagesError(), 2);
+  EXPECT_EQ(Api2::getCutinImagesStatus(), API_STATUS_FINISHED);
+}
+
+TEST(Images, TheCallbackParsesFolderAndNumberFromTheUrl) {
+  ApiRig rig;
+  int before = UnitImages::return_counter_now;
+  engine::HttpReply reply;
+  reply.status = 200;
+  reply.body = "b";
+  for (const char* url : {"http://img.test/cutin/unit_cut_00007.enc", "http://img.test/x/cutin/unit_cut_07.enc"}) {
+    reply.request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::Method::Get, url);
+    UnitImages::getImageCallback(reply);
+  }
+  EXPECT_EQ(UnitImages::imageStatus["cutin"][6], API_STATUS_FINISHED);
+  EXPECT_TRUE(engine::Files::shared().exists(UnitImages::localPath("cutin", "unit_cut_00007.enc")));
+  EXPECT_TRUE(engine::Files::shared().exists(UnitImages::localPath("cutin", "unit_cut_07.enc")));
+  reply.request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::Method::Get, "http://img.test/no.png");
+  UnitImages::getImageCallback(reply);  // no match: nothing changes
+  EXPECT_EQ(UnitImages::return_counter_now, before + 2);
+}
+
+TEST(Images, StoredFilesAreDecipheredWithTheFolderAndTheImageNumber) {
+  ApiRig rig;
+  std::string plain("\x89PNG\r\n\x1a\n-payload-\0-", 20);
+  std::string enciphered = plain;
+  Cipher::crypt(enciphered, *CipherKey::forImage("cutin", 12));
+  rig.storeImages("cutin", "unit_cut_", 12, 12, enciphered);
+  std::string bytes;
+  ASSERT_TRUE(UnitImages::readImageBytes("cutin", "unit_cut_00012.enc", bytes));
+  EXPECT_EQ(bytes, plain);
+  EXPECT_FALSE(UnitImages::readImageBytes("cutin", "unit_cut_00013.enc", bytes));  // missing
+  EXPECT_FALSE(UnitImages::readImageBytes("other", "unit_cut_00012.enc", bytes));   // a third folder
+  EXPECT_FALSE(UnitImages::readImageBytes("cutin", "../cutin/unit_cut_00012.enc", bytes));
+  EXPECT_EQ(UnitImages::imageNumber("unit_illust_00135.enc"), 135);
+  EXPECT_EQ(UnitImages::imageNumber("noimage.enc"), 0);
+}
