@@ -2,9 +2,6 @@
 
 namespace engine {
 
-void NullRenderer::render(const DrawList& list, const View&) {
-  last_ = list;
-  ++frames_;
-}
+void NullRenderer::render(const DrawList&, const View&) { ++frames_; }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
-// Draws nothing; keeps the last frame's draw list for tests to inspect.
-#include "engine/gfx/DrawList.h"
+// Draws nothing; counts frames. The stage keeps the last draw list for tests.
 #include "engine/gfx/Renderer.h"
 
 namespace engine {
@@ -9,11 +8,9 @@ class NullRenderer : public Renderer {
  public:
   void render(const DrawList& list, const View& view) override;
 
-  const DrawList& lastFrame() const { return last_; }
   int framesRendered() const { return frames_; }
 
  private:
-  DrawList last_;
   int frames_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/nodes/MenuButton.h"
 
 #include "engine/base/Make.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 
@@ -11,6 +12,12 @@ MenuButton* MenuButton::fromSprites(Node* normal, Node* selected, Node* disabled
 
 MenuButton* MenuButton::fromLabel(Node* label, Callback callback) {
   return fromSprites(label, nullptr, nullptr, std::move(callback));
+}
+
+MenuButton* MenuButton::fromFiles(const std::string& normal, const std::string& selected,
+                                  const std::string& disabled, Callback callback) {
+  auto image = [](const std::string& file) { return file.empty() ? nullptr : Sprite::create(file); };
+  return fromSprites(image(normal), image(selected), image(disabled), std::move(callback));
 }
 
 MenuButton::MenuButton(Node* normal, Node* selected, Node* disabled, Callback callback)

@@ -16,6 +16,10 @@ class MenuButton : public Node {
   // Images are nodes (sprites, usually from frames); selected and disabled may be null.
   static MenuButton* fromSprites(Node* normal, Node* selected, Node* disabled, Callback callback);
   static MenuButton* fromLabel(Node* label, Callback callback);
+  // Image files; an empty selected or disabled name means none. Null when
+  // the normal image is missing.
+  static MenuButton* fromFiles(const std::string& normal, const std::string& selected, const std::string& disabled,
+                               Callback callback);
 
   MenuButton(Node* normal, Node* selected, Node* disabled, Callback callback);
   bool init() override;

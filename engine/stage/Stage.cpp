@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "engine/act/TimedAction.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/gfx/NullRenderer.h"
+#include "engine/net/Http.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/stage/MainQueue.h"
@@ -18,10 +20,14 @@ Stage& Stage::instance() {
   return *stage;
 }
 
-Stage::Stage() : renderer_(std::make_unique<NullRenderer>()) {}
+Stage::Stage() : renderer_(std::make_unique<NullRenderer>()), audio_(std::make_unique<RecordingAudio>()) {}
 
 void Stage::setRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Stage::setAudio(std::unique_ptr<AudioEngine> audio) {
+  audio_ = audio ? std::move(audio) : std::make_unique<RecordingAudio>();
 }
 
 void Stage::runFirst(Scene* scene) {
@@ -91,6 +97,7 @@ void Stage::frame(double dt) {
     ticker_.runComponents(dt);
     ticker_.runUpdates(dt, frame_);
     ticker_.runTimers(dt);
+    Http::shared().frame();
     MainQueue::instance().drain();
   }
 
@@ -155,7 +162,12 @@ void Stage::advanceFade(double dt) {
   afterSceneChange();
 }
 
-void Stage::afterSceneChange() {}
+// Textures only the old scene used go with it (the last frame's commands
+// would hold them otherwise; a new list is drawn in this frame).
+void Stage::afterSceneChange() {
+  lastDrawList_.clear();
+  textures_.purgeUnused();
+}
 
 void Stage::render() {
   DrawList list;
@@ -185,8 +197,11 @@ void Stage::reset() {
   input_.clear();
   lastDrawList_.clear();
   ReleasePool::instance().drain();
+  frames_.clear();
+  textures_.clear();
   view_ = View();
   renderer_ = std::make_unique<NullRenderer>();
+  audio_ = std::make_unique<RecordingAudio>();
   pump_ = nullptr;
   screenshotPath_.clear();
   frame_ = 0;

@@ -8,7 +8,7 @@
 //   3. dt: 0 on the first frame and after each resume
 //   4. input dispatch in arrival order, none while a fade runs
 //   5. unless paused: a. actions  b. components  c. updates  d. timers
-//      e. the main-thread queue
+//      e. the HTTP frame hook, then the main-thread queue
 //   6. scene change: apply a pending replacement or advance the fade
 //   7. visit and render (draw list sorted by global z)
 //   8. a requested screenshot
@@ -20,9 +20,12 @@
 
 #include "engine/act/ActionRunner.h"
 #include "engine/base/RcPtr.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Rgb.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/FrameAtlas.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/TextureStore.h"
 #include "engine/input/InputHub.h"
 #include "engine/stage/Ticker.h"
 #include "engine/stage/View.h"
@@ -41,8 +44,14 @@ class Stage {
   ActionRunner& actions() { return actions_; }
   Ticker& ticker() { return ticker_; }
   InputHub& input() { return input_; }
+  TextureStore& textures() { return textures_; }
+  FrameAtlas& frames() { return frames_; }
   Renderer& renderer() { return *renderer_; }
+  // Null restores the recording (null) renderer.
   void setRenderer(std::unique_ptr<Renderer> renderer);
+  AudioEngine& audio() { return *audio_; }
+  // Null restores the recording backend.
+  void setAudio(std::unique_ptr<AudioEngine> audio);
 
   // --- scenes
   // Enters the first scene at once (later calls act as replace).
@@ -104,7 +113,10 @@ class Stage {
   ActionRunner actions_;
   Ticker ticker_;
   InputHub input_;
+  TextureStore textures_;
+  FrameAtlas frames_{textures_};
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioEngine> audio_;
   DrawList lastDrawList_;
 
   RcPtr<Scene> running_;

@@ -1,12 +1,49 @@
 #include "engine/testkit/Harness.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/base/Clock.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/base/Rng.h"
+#include "engine/base/UuidSource.h"
+#include "engine/net/Http.h"
+#include "engine/net/ScriptedTransport.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 #include "engine/stage/MainQueue.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {
 
-Harness::Harness(Size2 frame, double step) : step_(step) {
+namespace {
+// 2026-01-01 00:00:00 UTC
+constexpr int64_t kBootTime = 1767225600;
+
+std::string freshDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv-harness-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+}
+}  // namespace
+
+Harness::Harness(Size2 frame, double step) : step_(step), dir_(freshDir()) {
+  Files& files = Files::shared();
+  savedSearchPaths_ = files.searchPaths();
+  savedWritableDir_ = files.writableDir();
+  std::vector<std::string> paths{dir_};
+  paths.insert(paths.end(), savedSearchPaths_.begin(), savedSearchPaths_.end());
+  files.setSearchPaths(paths);
+  files.setWritableDir(dir_);
+  Prefs::shared().setPath(dir_ + "settings.json");
+  Prefs::shared().clear();
+  Clock::setFixed(kBootTime);
+  Rng::shuffles().reseed(1);
+  Rng::presentation().reseed(2);
+  UuidSource::reset();
+  http_ = std::make_shared<ScriptedTransport>();
+  Http::shared().setTransport(http_);
+
   Stage& s = Stage::instance();
   s.reset();
   MainQueue::instance().clear();
@@ -18,8 +55,15 @@ Harness::Harness(Size2 frame, double step) : step_(step) {
 
 Harness::~Harness() {
   Stage::instance().reset();
+  Http::shared().quit();
   MainQueue::instance().clear();
   ReleasePool::instance().drain();
+  Clock::useSystem();
+  UuidSource::reset();
+  Files::shared().setSearchPaths(savedSearchPaths_);
+  Files::shared().setWritableDir(savedWritableDir_);
+  std::error_code ignored;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
 }
 
 Stage& Harness::stage() { return Stage::instance(); }
@@ -94,6 +138,18 @@ void Harness::pressKey(int code) {
 }
 
 const DrawList& Harness::lastDrawList() const { return Stage::instance().lastDrawList(); }
+
+bool Harness::writeFile(const std::string& name, const std::string& bytes) const {
+  return Files::writeAtomically(dir_ + name, bytes);
+}
+
+RecordingAudio& Harness::audio() { return dynamic_cast<RecordingAudio&>(stage().audio()); }
+
+bool Harness::screenshot(const std::string& file) {
+  stage().requestScreenshot(file);
+  step();
+  return std::filesystem::exists(file);
+}
 
 void Harness::pump() {
   std::vector<std::function<void()>> batch;

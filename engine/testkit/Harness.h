@@ -1,7 +1,13 @@
 #pragma once
 // Boots a fresh headless stage and drives it frame by frame with a fixed
 // step. Input injected between frames reaches the next frame's event phase.
+//
+// Boot: a temporary directory (writable, first on the search paths, holding
+// the settings store), a fixed wall clock, reseeded generators, fresh UUIDs,
+// the shared HTTP client on a scripted transport, recording audio and the
+// null renderer. All of it is put back or dropped at the end.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +19,9 @@
 
 namespace engine {
 
+class RecordingAudio;
 class Scene;
+class ScriptedTransport;
 class Stage;
 
 class Harness {
@@ -53,12 +61,26 @@ class Harness {
   NodeQuery find(const std::string& path) const { return NodeQuery::path(path); }
   const DrawList& lastDrawList() const;
 
+  // The temporary directory, ending in "/".
+  const std::string& dir() const { return dir_; }
+  // Writes a test asset into dir(); false on failure.
+  bool writeFile(const std::string& name, const std::string& bytes) const;
+  ScriptedTransport& http() { return *http_; }
+  // The stage's audio while it is the recording backend.
+  RecordingAudio& audio();
+  // Renders one frame and writes it as PNG (needs a renderer that can).
+  bool screenshot(const std::string& file);
+
  private:
   void queueTouch(TouchPhase phase, int id, Vec2 p);
   void pump();
 
   double step_;
   std::vector<std::function<void()>> pending_;
+  std::string dir_;
+  std::vector<std::string> savedSearchPaths_;
+  std::string savedWritableDir_;
+  std::shared_ptr<ScriptedTransport> http_;
 };
 
 }  // namespace engine
