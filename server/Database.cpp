@@ -13,6 +13,8 @@ Database::Database(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA foreign_keys=ON");
+  // With WAL a commit stays atomic and durable across crashes of the process.
+  exec("PRAGMA synchronous=NORMAL");
 }
 
 Database::~Database() { sqlite3_close(db_); }
