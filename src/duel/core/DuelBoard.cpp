@@ -37,6 +37,16 @@ void DuelBoard::Retry(const DuelSetup& setup, bool playerOnly, bool boost) {
   MyDuelSkill.setDeckMax(DeckMax);
 }
 
+void DuelBoard::ChooseFirstSide() {
+  if (QuestId >= 1 && QuestId <= 3) {
+    TutorialNum = QuestId - 1;
+    WhichTurn = 0;
+  } else {
+    TutorialNum = -1;
+    WhichTurn = QuestId == -1 ? 0 : static_cast<int>(DuelUtils::GetInstance()->GetRandom() & 1u);
+  }
+}
+
 void DuelBoard::SetPresenter(DuelPresenter* presenter) {
   Rules.SetPresenter(presenter);
   MyDuelSkill.SetPresenter(presenter);

@@ -29,6 +29,10 @@ class DuelBoard {
   // A new attempt from the setup's battle row; no reseeding.
   void Retry(const DuelSetup& setup, bool playerOnly, bool boost);
 
+  // Battles 1-3 are the tutorial battles and the player begins, as in a normal duel; any
+  // other battle draws the side that begins.
+  void ChooseFirstSide();
+
   void SetPresenter(DuelPresenter* presenter);
   DuelPresenter* GetPresenter() const { return Rules.GetPresenter(); }
 

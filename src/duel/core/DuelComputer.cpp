@@ -192,8 +192,9 @@ int DuelComputer::PlayEnemy(bool enable, EnemyPlan& plan) {
   return 1;
 }
 
-float DuelComputer::RunEnemyAction(const EnemyPlan& plan) {
+float DuelComputer::RunEnemyAction(const EnemyPlan& plan, bool* passed) {
   const float seconds = plan.attack ? board_.Attack(side_, plan.card) : board_.ExecuteSkill(side_, plan.card);
+  if (passed) *passed = seconds <= 0;
   if (seconds > 0) {
     board_.WaitTime = seconds;
     board_.fEndTurn = true;

@@ -41,8 +41,8 @@ class DuelComputer {
   // The turn up to the action: search, summons on the live board, the acting unit. 1 when an
   // action is planned, -1 when the computer passes (the caller passes).
   int PlayEnemy(bool enable, EnemyPlan& plan);
-  // The planned attack or skill on the live board; a failed one passes instead.
-  float RunEnemyAction(const EnemyPlan& plan);
+  // The planned attack or skill on the live board; a failed one passes instead (passed).
+  float RunEnemyAction(const EnemyPlan& plan, bool* passed = nullptr);
 
  private:
   struct Copy {
