@@ -1,6 +1,7 @@
 #include "api/UnitImages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 #include "api/Api2.h"
@@ -134,4 +135,15 @@ bool UnitImages::readImageBytes(const std::string& folder, const std::string& fi
   bytes = engine::Files::shared().readBytes(path);
   Cipher::crypt(bytes, *pair);
   return true;
+}
+
+std::unique_ptr<engine::Bitmap> UnitImages::decodeImage(const std::string& folder, const std::string& file) {
+  std::string bytes;
+  if (!readImageBytes(folder, file, bytes)) return nullptr;
+  auto bitmap = engine::Bitmap::fromBytes(bytes.data(), bytes.size());
+  if (!bitmap) {
+    engine::log("Api2: cannot decode %s/%s", folder.c_str(), file.c_str());
+    std::remove(localPath(folder, file).c_str());
+  }
+  return bitmap;
 }

@@ -3,7 +3,10 @@
 // server and stored as it arrives (enciphered); a shown image is deciphered from
 // its file. Main thread only.
 #include <map>
+#include <memory>
 #include <string>
+
+#include "engine/gfx/Bitmap.h"
 
 #include "engine/net/HttpReply.h"
 
@@ -34,6 +37,10 @@ class UnitImages {
   static std::string localPath(const std::string& folder, const std::string& file);
   // The deciphered bytes of a stored image; false for another folder or a missing file.
   static bool readImageBytes(const std::string& folder, const std::string& file, std::string& bytes);
+  // The stored image deciphered and decoded; null when it is missing or of
+  // another folder. A file that does not decode is deleted, so that the next
+  // start fetches it again.
+  static std::unique_ptr<engine::Bitmap> decodeImage(const std::string& folder, const std::string& file);
   // The number in "unit_cut_00012.enc" (12), 0 when there is none.
   static int imageNumber(const std::string& file);
 

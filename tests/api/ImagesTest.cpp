@@ -113,3 +113,28 @@ TEST(Images, StoredFilesAreDecipheredWithTheFolderAndTheImageNumber) {
   EXPECT_EQ(UnitImages::imageNumber("unit_illust_00135.enc"), 135);
   EXPECT_EQ(UnitImages::imageNumber("noimage.enc"), 0);
 }
+
+TEST(Images, DecodesStoredImagesAndDeletesThoseThatDoNotDecode) {
+  ApiRig rig;
+  engine::Bitmap picture(3, 2, {10, 20, 30, 255});
+  auto png = picture.toPng();
+  std::string good(png.begin(), png.end());
+  Cipher::crypt(good, *CipherKey::forImage("FullSizeUnit", 4));
+  rig.storeImages("FullSizeUnit", "unit_illust_", 4, 4, good);
+  auto bitmap = UnitImages::decodeImage("FullSizeUnit", "unit_illust_00004.enc");
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width(), 3);
+  EXPECT_EQ(bitmap->pixel(2, 1).g, 20);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } damaged[] = {{"another image's cipher", good}, {"truncated", good.substr(0, 20)}, {"empty", ""}};
+  for (const auto& c : damaged) {
+    rig.storeImages("FullSizeUnit", "unit_illust_", 5, 5, c.bytes);
+    EXPECT_FALSE(UnitImages::decodeImage("FullSizeUnit", "unit_illust_00005.enc")) << c.name;
+    EXPECT_FALSE(engine::Files::shared().exists(UnitImages::localPath("FullSizeUnit", "unit_illust_00005.enc")))
+        << c.name;
+  }
+  EXPECT_FALSE(UnitImages::decodeImage("FullSizeUnit", "unit_illust_00005.enc"));  // missing
+}

@@ -156,9 +156,8 @@ TEST_F(ServerIntegration, TheTitleBatchFetchesMastersAndImagesThenAsksForNothing
   ASSERT_TRUE(runUntil([] { return Api2::readTable("getCurrentMasterVersion")["0"].size() == 13; }));
   EXPECT_FALSE(Api2::readUnitMaster().empty());
   EXPECT_FALSE(Api2::readHelpMaster().empty());
-  std::string png;
-  ASSERT_TRUE(UnitImages::readImageBytes("FullSizeUnit", "unit_illust_00135.enc", png));
-  EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+  EXPECT_TRUE(UnitImages::decodeImage("FullSizeUnit", "unit_illust_00135.enc"));
+  EXPECT_TRUE(UnitImages::decodeImage("cutin", "unit_cut_00001.enc"));
 
   int before = transport->sends(urlOf("getUnitMaster"));
   ASSERT_TRUE(title());
