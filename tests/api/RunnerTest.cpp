@@ -48,8 +48,8 @@ struct RunnerRig : ApiRig {
     return frames;
   }
 
+  std::vector<std::string> log;  // outlives the runner, whose view writes to it
   ApiManager runner;
-  std::vector<std::string> log;
   int frames = 0;
 };
 
