@@ -1,6 +1,7 @@
 // quillmar-server: the local game server.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    std::filesystem::path db(options->db);
+    if (db.has_parent_path()) std::filesystem::create_directories(db.parent_path());
     GameServer server(*options);
     if (!server.start()) {
       std::fprintf(stderr, "quillmar-server: cannot listen on %s:%d\n", options->host.c_str(), options->port);
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
     server.wait();
     running = nullptr;
   } catch (const ContentError& e) {
+    std::fprintf(stderr, "quillmar-server: %s\n", e.what());
+    return 1;
+  } catch (const std::filesystem::filesystem_error& e) {
     std::fprintf(stderr, "quillmar-server: %s\n", e.what());
     return 1;
   } catch (const DatabaseError& e) {

@@ -3,13 +3,26 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <fstream>
+#include <mutex>
+
+namespace {
+
+// FreeType's library object is shared by every font: one thread in it at a time.
+std::mutex& ttfMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
 
 TextPainter::TextPainter(const std::string& fontPath, int pointSize) {
+  std::lock_guard<std::mutex> lock(ttfMutex());
   if (fontPath.empty() || (!TTF_WasInit() && TTF_Init() != 0)) return;
   font_ = TTF_OpenFont(fontPath.c_str(), pointSize);
 }
 
 TextPainter::~TextPainter() {
+  std::lock_guard<std::mutex> lock(ttfMutex());
   if (font_) TTF_CloseFont(font_);
 }
 
@@ -23,7 +36,11 @@ std::string TextPainter::defaultFontPath() {
 
 void TextPainter::drawCentred(Canvas& canvas, const std::string& text, int cx, int cy, Rgba color) const {
   if (!font_ || text.empty()) return;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered;
+  {
+    std::lock_guard<std::mutex> lock(ttfMutex());
+    rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  }
   if (!rendered) return;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);

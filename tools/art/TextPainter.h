@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 text rendered with a TrueType font onto a canvas (no display needed).
+// UTF-8 text rendered with a TrueType font onto a canvas (no display needed). Painters may
+// be used from several threads; the font library itself is entered by one at a time.
 #include <string>
 
 #include "tools/art/Canvas.h"

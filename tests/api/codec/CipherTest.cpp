@@ -127,3 +127,16 @@ TEST(Sha256, KnownDigests) {
   EXPECT_EQ(Sha256::hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(Sha256::hex(std::string(64, 'a')), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
 }
+
+TEST(RequestJson, EveryCallsPayloadDecodesBackWithItsPair) {
+  RequestFields fields = {{"name", "冒険者+/="}, {"tid", "100000001_0f8e-…"}, {"token", "0123456789abcdef"}};
+  std::string json = RequestJson::getJson(fields);
+  for (const auto& call : cipher_constants::CALL_FILES) {
+    auto pair = *CipherKey::forPath(call.name);
+    std::string payload = RequestJson::getEncodedJson(pair.type, pair.file, fields);
+    EXPECT_EQ(payload.find_first_of("\r\n "), std::string::npos) << call.name;
+    std::string back = base64_decode(payload);
+    Cipher::crypt(back, pair);
+    EXPECT_EQ(back, json) << call.name;
+  }
+}
