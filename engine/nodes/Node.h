@@ -101,7 +101,8 @@ class Node : public RefCounted {
   // A new z also counts as a new arrival: the node goes last among equals.
   void setZ(int z);
   float globalZ() const { return globalZ_; }
-  void setGlobalZ(float z) { globalZ_ = z; }
+  // Not inherited: nodes made of several drawing children pass it on themselves.
+  virtual void setGlobalZ(float z) { globalZ_ = z; }
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   const std::string& name() const { return name_; }
