@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/stage/View.h"
+
+using namespace engine;
+
+namespace {
+
+DrawCommand quad(Rect2 r, Rgba colour) {
+  DrawCommand c;
+  c.corners[0] = {r.x, r.y};
+  c.corners[1] = {r.maxX(), r.y};
+  c.corners[2] = {r.maxX(), r.maxY()};
+  c.corners[3] = {r.x, r.maxY()};
+  c.colour = colour;
+  return c;
+}
+
+View viewOf(float w, float h) {
+  View v;
+  v.setFrameSize({w, h});
+  v.fitDesign(w, h, FitPolicy::ShowAll);
+  return v;
+}
+
+// Pixel (x, y) of the frame, rows from the top.
+Rgba at(const OffscreenRenderer& r, int x, int y) { return r.frame().pixel(x, y); }
+
+}  // namespace
+
+TEST(OffscreenRenderer, FillsExactlyTheQuadAndHonoursTheScissor) {
+  View view = viewOf(40, 30);
+  DrawList list;
+  list.add(quad({10, 5, 20, 10}, {255, 0, 0, 255}));  // design y up: frame rows 15..24
+  list.pushScissor({0, 0, 15, 100});
+  list.add(quad({0, 20, 40, 10}, {0, 0, 255, 255}));  // rows 0..9, cut at x 15
+  OffscreenRenderer r;
+  r.render(list, view);
+  ASSERT_EQ(r.frame().width(), 40);
+  EXPECT_EQ(at(r, 10, 24), Rgba(255, 0, 0, 255));
+  EXPECT_EQ(at(r, 29, 15), Rgba(255, 0, 0, 255));
+  EXPECT_EQ(at(r, 30, 15), Rgba(0, 0, 0, 255));
+  EXPECT_EQ(at(r, 10, 14), Rgba(0, 0, 0, 255));
+  EXPECT_EQ(at(r, 14, 0), Rgba(0, 0, 255, 255));
+  EXPECT_EQ(at(r, 15, 0), Rgba(0, 0, 0, 255));
+}
+
+TEST(OffscreenRenderer, MapsTextureTopToQuadTopAndBlends) {
+  View view = viewOf(4, 4);
+  Bitmap bmp(2, 2);
+  bmp.setPixel(0, 0, {255, 255, 255, 255});  // top row white
+  bmp.setPixel(1, 0, {255, 255, 255, 255});
+  DrawCommand c = quad({0, 0, 4, 4}, {0, 255, 0, 128});
+  c.texture = Texture::create(bmp);
+  c.source = {0, 0, 2, 2};
+  DrawList list;
+  list.add(c);
+  DrawCommand add = quad({0, 0, 4, 4}, {100, 0, 0, 255});
+  add.blend = BlendMode::Additive;
+  list.add(add);
+  OffscreenRenderer r;
+  r.render(list, view);
+  EXPECT_EQ(at(r, 0, 0), Rgba(100, 128, 0, 255)) << "half-transparent green over black, plus red";
+  EXPECT_EQ(at(r, 0, 3), Rgba(100, 0, 0, 255)) << "the texture's transparent bottom row";
+}
+
+TEST(OffscreenRenderer, FollowsTheViewScale) {
+  View view;
+  view.setFrameSize({80, 120});
+  view.fitDesign(40, 60, FitPolicy::FixedWidth);  // 2 pixels per unit
+  DrawList list;
+  list.add(quad({0, 0, 10, 10}, {255, 255, 255, 255}));
+  OffscreenRenderer r;
+  r.render(list, view);
+  EXPECT_EQ(at(r, 19, 119), Rgba(255, 255, 255, 255));
+  EXPECT_EQ(at(r, 20, 119), Rgba(0, 0, 0, 255));
+  EXPECT_EQ(at(r, 0, 99), Rgba(0, 0, 0, 255));
+}

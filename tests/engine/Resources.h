@@ -1,0 +1,21 @@
+#pragma once
+// The build tree's resource root (fonts and generated assets) as the only
+// search path, and a folder for pictures the tests write.
+#include <string>
+
+#include "engine/platform/Files.h"
+
+namespace testres {
+
+inline void useBuiltResources() {
+  engine::Files::shared().setSearchPaths({std::string(QV_BINARY_DIR) + "/resources/"});
+}
+
+// ${build}/gallery/<name>, the folder made on first use.
+inline std::string galleryPath(const std::string& name) {
+  std::string dir = std::string(QV_BINARY_DIR) + "/gallery";
+  engine::Files::shared().createDir(dir);
+  return dir + "/" + name;
+}
+
+}  // namespace testres
