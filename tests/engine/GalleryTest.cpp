@@ -5,6 +5,8 @@
 
 #include "Resources.h"
 #include "engine/gfx/Bitmap.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/stage/Stage.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TextLabel.h"
@@ -20,6 +22,7 @@ class Gallery : public ::testing::Test {
  protected:
   void SetUp() override {
     testres::useBuiltResources();
+    h.stage().setRenderer(std::make_unique<OffscreenRenderer>());
     scene = Scene::create();
     scene->add(ColourLayer::create({40, 48, 72}, 255), -10);
     h.run(scene);
@@ -27,7 +30,6 @@ class Gallery : public ::testing::Test {
 
   // Draws a frame, writes the picture and checks it holds more than the backdrop.
   void shoot(const std::string& name) {
-    h.step();
     std::string path = testres::galleryPath(name);
     ASSERT_TRUE(h.screenshot(path));
     auto bmp = Bitmap::fromFile(path);

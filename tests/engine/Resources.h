@@ -1,6 +1,7 @@
 #pragma once
-// The build tree's resource root (fonts and generated assets) as the only
-// search path, and a folder for pictures the tests write.
+// The build tree's resource root (fonts and generated assets) as a search
+// path after the harness's own directory, and a folder for pictures the
+// tests write.
 #include <string>
 
 #include "engine/platform/Files.h"
@@ -8,7 +9,7 @@
 namespace testres {
 
 inline void useBuiltResources() {
-  engine::Files::shared().setSearchPaths({std::string(QV_BINARY_DIR) + "/resources/"});
+  engine::Files::shared().appendSearchPath(std::string(QV_BINARY_DIR) + "/resources/");
 }
 
 // ${build}/gallery/<name>, the folder made on first use.
