@@ -28,13 +28,21 @@ Rgba Canvas::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
+// Source over destination for straight alpha: on an opaque pixel this is the plain mix, on a
+// transparent one the source colour stays as it is instead of darkening towards the
+// transparent pixel's colour.
 void Canvas::blend(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-  p[0] = mix(p[0], c.r, c.a);
-  p[1] = mix(p[1], c.g, c.a);
-  p[2] = mix(p[2], c.b, c.a);
-  p[3] = static_cast<std::uint8_t>(c.a + p[3] * (255 - c.a) / 255);
+  unsigned outAlpha = c.a + p[3] * (255u - c.a) / 255;
+  unsigned den = outAlpha * 255;
+  if (den == 0) return;
+  for (int i = 0; i < 3; ++i) {
+    unsigned src = i == 0 ? c.r : i == 1 ? c.g : c.b;
+    unsigned num = src * c.a * 255 + p[i] * p[3] * (255u - c.a);
+    p[i] = static_cast<std::uint8_t>((num + den / 2) / den);
+  }
+  p[3] = static_cast<std::uint8_t>(outAlpha);
 }
 
 void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
