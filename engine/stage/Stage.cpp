@@ -11,6 +11,7 @@
 #include "engine/net/Http.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Prefs.h"
 #include "engine/stage/MainQueue.h"
 
 namespace engine {
@@ -188,6 +189,7 @@ void Stage::end() {
   }
   MainQueue::instance().clear();
   ReleasePool::instance().drain();
+  Prefs::shared().flush();
 }
 
 void Stage::reset() {

@@ -85,7 +85,7 @@ class Stage {
   // The host ends its loop after the current frame, then calls end().
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // Releases the scenes and everything the stage holds.
+  // Releases the scenes, drops what is queued and flushes the settings store.
   void end();
 
   // Back to a fresh stage (tests).

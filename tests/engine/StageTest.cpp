@@ -191,3 +191,17 @@ TEST(Stage, FadeShowsTheNewSceneFromTheMidpoint) {
   EXPECT_EQ(journal().back(), "~hub");
   EXPECT_EQ(h.lastDrawList().size(), 0u);
 }
+
+TEST(Stage, QuitLetsTheFrameFinishThenEndReleasesTheScene) {
+  Harness h;
+  journal().clear();
+  auto* hub = probe::make<probe::ProbeScene>("hub");
+  h.run(hub);
+  hub->run(act::sequence({act::call([] { Stage::instance().quit(); }), act::call([] { note("same frame"); })}));
+  h.step();
+  EXPECT_TRUE(h.stage().quitRequested());
+  EXPECT_EQ(journal(), (std::vector<std::string>{"enter hub", "same frame"}));
+  h.stage().end();
+  EXPECT_EQ(h.stage().runningScene(), nullptr);
+  EXPECT_EQ(journal().back(), "~hub");
+}
