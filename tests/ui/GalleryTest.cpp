@@ -1,0 +1,66 @@
+// Renders the toolkit's pieces off screen into ${build}/ui-gallery, to be
+// looked at; only the layout facts a picture shows best are asserted.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiAssets.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/nodes/ColourLayer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/stage/Stage.h"
+#include "ui/DialogLayer.h"
+#include "ui/FlexibleWindow.h"
+
+namespace {
+
+std::string galleryPath(const std::string& name) {
+  const std::string dir = std::string(QV_BINARY_DIR) + "/ui-gallery";
+  engine::Files::shared().createDir(dir);
+  return dir + "/" + name;
+}
+
+class Gallery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // the game's own generated pictures
+    uiassets::useResources(h);
+    h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{30, 90, 60}));
+    scene = engine::Scene::create();
+    h.run(scene);
+    // something behind the backdrop, to see it dim
+    scene->add(engine::ColourLayer::create({200, 180, 80}, 255, {320, 960}));
+  }
+  void shoot(const std::string& name) { EXPECT_TRUE(h.screenshot(galleryPath(name))); }
+
+  engine::Harness h;
+  engine::Scene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Gallery, DialogsWithOneTwoAndThreeButtons) {
+  const std::vector<std::vector<std::string>> rows = {{"Ｏ　Ｋ"}, {"は　い", "い い え"}, {"一", "二", "三"}};
+  for (const auto& labels : rows) {
+    DialogLayer* dialog = DialogLayer::create(true);
+    dialog->makeTemplateDialogWithText(scene, {512, 256}, labels, "通信に失敗しました。", nullptr);
+    h.step(10);
+    shoot("dialog_" + std::to_string(labels.size()) + ".png");
+    dialog->CloseDialog();
+    h.step(10);
+  }
+}
+
+TEST_F(Gallery, WindowFramesAtSeveralSizes) {
+  const engine::Size2 sizes[] = {{512, 256}, {200, 500}, {600, 100}, {40, 40}};
+  float y = 20;
+  for (engine::Size2 size : sizes) {
+    FlexibleWindow* window = FlexibleWindow::create();
+    window->setWindowSize(size);
+    window->setPosition(20, y);
+    scene->add(window);
+    y += std::min(size.h, 300.0f) + 20;
+  }
+  h.step();
+  shoot("windows.png");
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Small pictures the toolkit loads by name, written into a harness
+// directory, and the search paths the tests read them through.
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/platform/Files.h"
+#include "engine/testkit/Harness.h"
+
+namespace uiassets {
+
+// The harness directory first (pictures written by the test), then the
+// build tree's resources (fonts and the generated pictures).
+inline void useResources(const engine::Harness& h) {
+  engine::Files::shared().setSearchPaths({h.dir(), std::string(QV_BINARY_DIR) + "/resources/"});
+}
+
+// Only the pictures the test wrote.
+inline void useOwnFilesOnly(const engine::Harness& h) { engine::Files::shared().setSearchPaths({h.dir()}); }
+
+// The window frame: 32 x 32 corners, edges one unit thin along their length
+// and a 1 x 1 centre.
+inline void writeWindow(const engine::Harness& h) {
+  const engine::Rgba frame{60, 70, 140, 255}, edge{90, 100, 170, 255}, centre{20, 24, 60, 230};
+  const int sizes[9][2] = {{32, 32}, {1, 32}, {32, 32}, {32, 1}, {1, 1}, {32, 1}, {32, 32}, {1, 32}, {32, 32}};
+  for (int i = 0; i < 9; ++i) {
+    const engine::Rgba colour = i == 4 ? centre : (i % 2 ? edge : frame);
+    h.writeFile("window_0" + std::to_string(i + 1) + ".png", assets::png(sizes[i][0], sizes[i][1], colour));
+  }
+}
+
+
+// The template dialog's button, 160 x 64, normal and pressed.
+inline void writeDialogButton(const engine::Harness& h) {
+  h.writeFile("button_win_01_01.png", assets::png(160, 64, {70, 120, 200, 255}));
+  h.writeFile("button_win_01_02.png", assets::png(160, 64, {40, 80, 150, 255}));
+}
+
+}  // namespace uiassets
