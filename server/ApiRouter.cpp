@@ -141,8 +141,12 @@ ApiReply ApiRouter::run(const std::string& path, const Route& route, const std::
     core_.db.exec("COMMIT");
     logCall(path, c, reply.status);
     return reply;
-  } catch (const DatabaseError& e) {
-    if (!sqlite3_get_autocommit(core_.db.handle())) core_.db.exec("ROLLBACK");
+  } catch (const std::exception& e) {
+    // Whatever failed, leave no transaction open behind: the next call must find a clean
+    // connection. Nothing is logged, so a re-send runs the call again.
+    if (!sqlite3_get_autocommit(core_.db.handle())) {
+      sqlite3_exec(core_.db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     std::fprintf(stderr, "server: %s failed: %s\n", path.c_str(), e.what());
     return {500, ""};
   }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* TEXT = "text/plain";
+constexpr std::size_t MAX_BODY = 1 << 20;
 
 // Answers planted by the control interface; true when the fault replaced the answer.
 bool spoil(FaultInjector& faults, const std::string& target, httplib::Response& res) {
@@ -52,6 +53,8 @@ GameServer::GameServer(const ServerOptions& options)
 GameServer::~GameServer() { stop(); }
 
 void GameServer::routeApi() {
+  // Requests are a few hundred bytes; refuse anything far larger before reading it.
+  api_->set_payload_max_length(MAX_BODY);
   api_->Post(R"(/api/1\.0/([A-Za-z0-9_]+/[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
     if (spoil(core_->faults, path, res)) return;

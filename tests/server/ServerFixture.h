@@ -10,6 +10,9 @@
 #include "server/GameServer.h"
 
 class ServerFixture : public ::testing::Test {
+ public:
+  static std::string tempDir();
+
  protected:
   static void SetUpTestSuite();
   void SetUp() override;
@@ -18,7 +21,6 @@ class ServerFixture : public ::testing::Test {
   // A client with a fresh registered player (name must be unique per test).
   ProtocolClient player(const std::string& name);
   ProtocolClient client();
-  static std::string tempDir();
 
   // The registration's starter lottery of the colour and its leader choice.
   static void takeStarter(ProtocolClient& c, int colour = 1);
