@@ -16,6 +16,7 @@
 #include "tools/assets/Lettering.h"
 #include "tools/assets/PictureWriter.h"
 #include "tools/assets/ScreenArt.h"
+#include "tools/assets/SoundArt.h"
 #include "tools/assets/UiArt.h"
 #include "tools/assets/UnitArt.h"
 
@@ -73,9 +74,10 @@ int main(int argc, char** argv) {
     Lettering::requireFonts();
     Catalogue catalogue = pictures(readContent());
     auto drawn = PictureWriter::write(catalogue, OutputDir(out));
+    SoundArt::write(OutputDir(out));
     if (!contact.empty()) ContactSheet::write(drawn, OutputDir(contact));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assets: %zu pictures in %.2f s\n", catalogue.pictures().size(), seconds);
+    std::printf("assets: %zu pictures and the sounds in %.2f s\n", catalogue.pictures().size(), seconds);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assets: %s\n", e.what());
     return 1;
