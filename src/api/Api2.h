@@ -15,6 +15,11 @@
 #include "api/TableRows.h"
 #include "api/codec/RequestJson.h"
 
+// The status and error pollers of one call: startBattleStatus(), startBattleError().
+#define QV_API2_POLLERS(name)                           \
+  static int name##Status() { return status(#name); } \
+  static int name##Error() { return error(#name); }
+
 class Api2 {
  public:
   // Encoding and identity.
@@ -90,6 +95,19 @@ class Api2 {
   static void getNewNotice(const std::string& noticeId) { request("getNewNotice", noticeId); }
   static void openNotice(const std::string& noticeId) { request("openNotice", noticeId); }
   static void clearBattleId() { request("clearBattleId"); }
+
+  QV_API2_POLLERS(getUser) QV_API2_POLLERS(getQuestMaster) QV_API2_POLLERS(getStageMaster)
+  QV_API2_POLLERS(getBattleMaster) QV_API2_POLLERS(getUnitMaster) QV_API2_POLLERS(getDuelRankMaster)
+  QV_API2_POLLERS(getUserRankMaster) QV_API2_POLLERS(getSkillMaster) QV_API2_POLLERS(getEventMaster)
+  QV_API2_POLLERS(getLotteryMaster) QV_API2_POLLERS(getShopMaster) QV_API2_POLLERS(getHelpMaster)
+  QV_API2_POLLERS(getAiMaster) QV_API2_POLLERS(getNpcUnits) QV_API2_POLLERS(getNoticeCount)
+  QV_API2_POLLERS(getUserUnits) QV_API2_POLLERS(getBattleClearFlag) QV_API2_POLLERS(doLottery)
+  QV_API2_POLLERS(getBook) QV_API2_POLLERS(checkName) QV_API2_POLLERS(clearBattle)
+  QV_API2_POLLERS(addUnitCost) QV_API2_POLLERS(synthesizeUnit) QV_API2_POLLERS(openSkill)
+  QV_API2_POLLERS(sellUnits) QV_API2_POLLERS(registerUser) QV_API2_POLLERS(setProtect)
+  QV_API2_POLLERS(startBattle) QV_API2_POLLERS(openPicture) QV_API2_POLLERS(buyItem)
+  QV_API2_POLLERS(battleContinue) QV_API2_POLLERS(getNewNotice) QV_API2_POLLERS(openNotice)
+  QV_API2_POLLERS(clearBattleId)
 
   // Offered, not called by any screen: the three user tables at once.
   static void getUserDataSets();
@@ -176,3 +194,5 @@ class Api2 {
   // version check, recorded as current once that master's answer is stored.
   static std::map<std::string, std::pair<std::string, std::string>> pendingVersions;
 };
+
+#undef QV_API2_POLLERS

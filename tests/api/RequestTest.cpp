@@ -163,3 +163,36 @@ TEST(Request, AnswerAfterTheRequesterIsGoneIsStillStored) {
   EXPECT_EQ(Api2::status("getBook"), API_STATUS_FINISHED);
   EXPECT_EQ(Api2::readBook()["3"]["status"], "1");
 }
+
+namespace {
+
+// Fails every request inside start(), as a transport must not; the client still
+// sees each failure later, from the frame loop, and re-sends from there.
+class FailingAtOnceTransport : public engine::HttpTransport {
+ public:
+  void start(std::shared_ptr<const engine::HttpRequest>, Done done) override {
+    ++starts;
+    done(-1, "");
+  }
+  void cancelAll() override {}
+  int starts = 0;
+};
+
+}  // namespace
+
+TEST(Request, ASynchronousTransportFailureStillArrivesFromTheFrameLoop) {
+  auto transport = std::make_shared<FailingAtOnceTransport>();
+  ApiRig rig(transport);
+  Api2::getUser();
+  EXPECT_EQ(transport->starts, 1);
+  EXPECT_EQ(Api2::status("getUser"), API_STATUS_SENT);
+  for (int frame = 1; frame <= 5; ++frame) {
+    rig.steps(1);
+    EXPECT_EQ(transport->starts, frame + 1);
+    EXPECT_EQ(Api2::status("getUser"), API_STATUS_SENT);
+  }
+  rig.steps(1);
+  EXPECT_EQ(transport->starts, 6);
+  EXPECT_EQ(Api2::status("getUser"), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::error("getUser"), API_ERROR_NO_ANSWER);
+}

@@ -74,6 +74,8 @@ TEST(Runner, OneCallEndsOnTheSeventhFrameThenGoesIdle) {
   EXPECT_EQ(rig.runUntilSettled(), 7);
   EXPECT_EQ(rig.log, (std::vector<std::string>{"open", "bar 1.00", "100％", "end at 7", "close"}));
   EXPECT_EQ(rig.runner.getNetworkState(), NETWORK_DONE);
+  EXPECT_EQ(Api2::startBattleStatus(), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::startBattleError(), API_ERROR_NONE);
   rig.frame();
   EXPECT_EQ(rig.runner.getNetworkState(), NETWORK_IDLE);
   auto sent = rig.sentTo(ApiRig::url("startBattle"));
