@@ -12,9 +12,7 @@ Rgba faded(Rgba c, uint8_t opacity) { return {c.r, c.g, c.b, uint8_t(c.a * opaci
 
 }  // namespace
 
-LetterSprite::LetterSprite(char32_t cp, std::shared_ptr<const LetterStyle> style) : cp_(cp), style_(std::move(style)) {
-  setAnchor({0.5f, 0.5f});
-}
+LetterSprite::LetterSprite(char32_t cp, std::shared_ptr<const LetterStyle> style) : cp_(cp), style_(std::move(style)) {}
 
 LetterSprite* LetterSprite::create(char32_t cp, std::shared_ptr<const LetterStyle> style) {
   return make<LetterSprite>(cp, std::move(style));

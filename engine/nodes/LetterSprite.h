@@ -1,12 +1,12 @@
 #pragma once
-// One letter of a TextLabel: a child node at the centre of its advance cell,
+// One letter of a TextLabel: a child sprite at the centre of its advance cell,
 // anchored in its middle, so it can be moved, faded and animated alone. It
 // draws its own shadow and outline, which follow it and fade with it.
 #include <memory>
 
 #include "engine/base/Rgba.h"
 #include "engine/gfx/Glyph.h"
-#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ struct LetterStyle {
   Rgba outlineColour{0, 0, 0, 255};
 };
 
-class LetterSprite : public Node {
+class LetterSprite : public Sprite {
  public:
   static LetterSprite* create(char32_t cp, std::shared_ptr<const LetterStyle> style);
   LetterSprite(char32_t cp, std::shared_ptr<const LetterStyle> style);

@@ -7,7 +7,10 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/stage/Stage.h"
+#include "engine/nodes/ClipNode.h"
 #include "engine/nodes/ColourLayer.h"
+#include "engine/nodes/NineSlice.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/testkit/Harness.h"
@@ -48,6 +51,33 @@ class Gallery : public ::testing::Test {
     l->setPosition(at);
     scene->add(l);
     return l;
+  }
+
+  // A 48 x 48 window picture: a dark rim, gold corner studs, a light body
+  // shading downwards, so stretched caps and edges are easy to spot.
+  std::string windowPicture() {
+    Bitmap bmp(48, 48);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) {
+        int edge = std::min(std::min(x, 47 - x), std::min(y, 47 - y));
+        bool stud = (x < 12 || x > 35) && (y < 12 || y > 35) && edge >= 3 && edge < 8;
+        Rgba c = edge < 3 ? Rgba(30, 20, 10, 255)
+                 : stud   ? Rgba(230, 190, 60, 255)
+                          : Rgba(uint8_t(235 - y * 2), uint8_t(225 - y * 2), uint8_t(200 - y), 255);
+        bmp.setPixel(x, y, c);
+      }
+    std::vector<uint8_t> png = bmp.toPng();
+    h.writeFile("window.png", std::string(png.begin(), png.end()));
+    return "window.png";
+  }
+
+  Sprite* solid(Rgb colour, Size2 size, Vec2 at) {
+    Sprite* s = Sprite::create();
+    s->setRegion({0, 0, size.w, size.h});
+    s->setColour(colour);
+    s->setAnchor({0, 0});
+    s->setPosition(at);
+    return s;
   }
 
   // A faint box where a label's content size says it is.
@@ -109,4 +139,88 @@ TEST_F(Gallery, Labels) {
   boxed->setVAlign(VAlign::Centre);
   frameOf(boxed);
   shoot("labels.png");
+}
+
+TEST_F(Gallery, NineSlices) {
+  std::string file = windowPicture();
+  const Size2 sizes[] = {{48, 48}, {300, 120}, {120, 300}, {560, 200}, {24, 24}, {60, 30}};
+  const Vec2 places[] = {{40, 860}, {120, 800}, {460, 620}, {40, 360}, {40, 700}, {40, 620}};
+  for (size_t i = 0; i < 6; ++i) {
+    NineSlice* n = NineSlice::create(file, {12, 12, 24, 24});
+    n->setContentSize(sizes[i]);
+    n->setAnchor({0, 0});
+    n->setPosition(places[i]);
+    scene->add(n);
+  }
+  // Tinted and faded, as dialogs dim and pop.
+  NineSlice* dim = NineSlice::create(file, {12, 12, 24, 24});
+  dim->setContentSize({400, 100});
+  dim->setPosition(320, 200);
+  dim->setColour({128, 128, 255});
+  dim->setOpacity(160);
+  dim->setScale(0.75f);
+  scene->add(dim);
+  TextLabel* caption = label("ナインスライス 48, 300x120, 120x300, 560x200, 24, 60x30", 20, {}, {20, 40});
+  caption->enableShadow({0, 0, 0, 255}, {1, -1});
+  shoot("nineslices.png");
+}
+
+TEST_F(Gallery, NestedAndScaledClips) {
+  // A container in a dialog in a container: each clip cuts what is inside it.
+  Node* dialog = Node::create();
+  dialog->setContentSize({400, 400});
+  dialog->setAnchor({0.5f, 0.5f});
+  dialog->setPosition(320, 600);
+  scene->add(dialog);
+  ClipNode* outer = ClipNode::create(Size2(400, 400));
+  dialog->add(outer);
+  outer->add(solid({90, 90, 140}, {600, 600}, {-100, -100}));
+  ClipNode* inner = ClipNode::create(Rect2(50, 50, 300, 200));
+  inner->add(solid({200, 120, 60}, {500, 140}, {-50, 120}));
+  for (int i = 0; i < 8; ++i) {
+    TextLabel* row = TextLabel::create("切り抜かれる行 clipped row " + std::to_string(i), kFont, 28);
+    row->setAnchor({0, 0});
+    row->setPosition(20, 20 + 40 * float(i));
+    inner->add(row);
+  }
+  outer->add(inner);
+
+  // The same built smaller and larger: the scissor follows the scale.
+  for (float s : {0.5f, 1.25f}) {
+    Node* holder = Node::create();
+    holder->setScale(s);
+    holder->setPosition(s < 1 ? Vec2(40, 140) : Vec2(300, 20));
+    ClipNode* clip = ClipNode::create(Size2(200, 160));
+    clip->add(solid({60, 160, 90}, {400, 400}, {-100, -100}));
+    TextLabel* big = TextLabel::create("拡大縮小", kFont, 64);
+    big->setAnchor({0, 0});
+    big->setPosition(40, 60);
+    big->enableOutline({0, 0, 0, 255}, 3);
+    clip->add(big);
+    holder->add(clip);
+    scene->add(holder);
+  }
+  shoot("clips.png");
+}
+
+TEST_F(Gallery, ProgressBars) {
+  Bitmap bmp(300, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 300; ++x) bmp.setPixel(x, y, {uint8_t(60 + x * 190 / 300), uint8_t(200 - y * 3), 80, 255});
+  Texture* tex = Texture::create(bmp);
+  const float percents[] = {0, 12.5f, 50, 87.5f, 100};
+  for (size_t i = 0; i < 5; ++i) {
+    float y = 800 - 120 * float(i);
+    Sprite* frame = solid({20, 20, 20}, {310, 34}, {160, 0});
+    frame->setAnchor({0.5f, 0.5f});
+    frame->setPosition(320, y);
+    scene->add(frame);
+    ProgressBar* bar = ProgressBar::create(Sprite::createFromTexture(tex));
+    bar->setPosition(320, y);
+    bar->setPercent(percents[i]);
+    scene->add(bar);
+    TextLabel* pct = label(std::to_string(int(percents[i])) + "％", 24, {}, {20, y + 14});
+    pct->enableShadow({0, 0, 0, 255}, {1, -1});
+  }
+  shoot("progressbars.png");
 }
