@@ -101,17 +101,25 @@ std::vector<RcPtr<L>> InputHub::ordered(const std::vector<RcPtr<L>>& list, const
 }
 
 void InputHub::queueTouch(TouchPhase phase, int id, Vec2 design, Vec2 view) {
-  queue_.push_back({false, phase, id, design, view, false});
+  queue_.push_back({Event::Kind::Touch, phase, id, design, view, false, {}});
 }
 
-void InputHub::queueKey(int code, bool down) { queue_.push_back({true, TouchPhase::Began, code, {}, {}, down}); }
+void InputHub::queueKey(int code, bool down) {
+  queue_.push_back({Event::Kind::Key, TouchPhase::Began, code, {}, {}, down, {}});
+}
+
+void InputHub::queueText(std::string utf8) {
+  queue_.push_back({Event::Kind::Text, TouchPhase::Began, 0, {}, {}, false, std::move(utf8)});
+}
 
 void InputHub::dispatchQueued(const std::vector<Node*>& roots) {
   std::vector<Event> batch;
   batch.swap(queue_);
   for (const Event& e : batch) {
-    if (e.isKey)
+    if (e.kind == Event::Kind::Key)
       key(e, roots);
+    else if (e.kind == Event::Kind::Text)
+      text(e);
     else if (e.phase == TouchPhase::Began)
       touchBegan(e, roots);
     else
@@ -120,7 +128,7 @@ void InputHub::dispatchQueued(const std::vector<Node*>& roots) {
 }
 
 void InputHub::touchBegan(const Event& e, const std::vector<Node*>& roots) {
-  if (touches_.count(e.id)) touchFollowUp({false, TouchPhase::Cancelled, e.id, e.design, e.view, false});
+  if (touches_.count(e.id)) touchFollowUp({Event::Kind::Touch, TouchPhase::Cancelled, e.id, e.design, e.view, false, {}});
   Active active;
   active.touch = {e.id, e.design, e.design, e.design, e.view, e.view, e.view};
   for (auto& listener : ordered(touchListeners_, roots)) {
@@ -162,13 +170,16 @@ void InputHub::cancelAllTouches() {
     auto it = touches_.find(id);
     if (it == touches_.end()) continue;
     Touch t = it->second.touch;
-    touchFollowUp({false, TouchPhase::Cancelled, id, t.location, t.viewLocation, false});
+    touchFollowUp({Event::Kind::Touch, TouchPhase::Cancelled, id, t.location, t.viewLocation, false, {}});
   }
 }
 
+bool InputHub::focused() const { return keyFocus_ && live(*keyFocus_); }
+
 void InputHub::key(const Event& e, const std::vector<Node*>& roots) {
   KeyEvent event(e.id);
-  for (auto& listener : ordered(keyListeners_, roots)) {
+  auto listeners = focused() ? std::vector<RcPtr<KeyListener>>{keyFocus_} : ordered(keyListeners_, roots);
+  for (auto& listener : listeners) {
     if (!live(*listener)) continue;
     RcPtr<Node> keepNode(listener->node());
     auto fn = e.down ? listener->onPressed : listener->onReleased;
@@ -177,7 +188,16 @@ void InputHub::key(const Event& e, const std::vector<Node*>& roots) {
   }
 }
 
+void InputHub::text(const Event& e) {
+  if (!focused()) return;
+  RcPtr<KeyListener> listener = keyFocus_;
+  RcPtr<Node> keepNode(listener->node());
+  auto fn = listener->onText;
+  if (fn) fn(e.text);
+}
+
 void InputHub::clear() {
+  keyFocus_.reset();
   for (auto& l : touchListeners_) l->registered_ = false;
   for (auto& l : keyListeners_) l->registered_ = false;
   touchListeners_.clear();

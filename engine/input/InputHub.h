@@ -9,6 +9,7 @@
 // listeners of nodes off stage are not.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/base/RcPtr.h"
@@ -29,8 +30,13 @@ class InputHub {
   void remove(Listener* listener);
   void removeAllFor(const Node* node);
 
+  // While set (and registered), keys and text go to this listener only.
+  void setKeyFocus(KeyListener* listener) { keyFocus_ = listener; }
+  KeyListener* keyFocus() const { return keyFocus_.get(); }
+
   void queueTouch(TouchPhase phase, int id, Vec2 design, Vec2 view);
   void queueKey(int code, bool down);
+  void queueText(std::string utf8);
   size_t queued() const { return queue_.size(); }
   // `roots` are the scenes on stage, back to front.
   void dispatchQueued(const std::vector<Node*>& roots);
@@ -43,11 +49,12 @@ class InputHub {
 
  private:
   struct Event {
-    bool isKey;
+    enum class Kind { Touch, Key, Text } kind;
     TouchPhase phase;
-    int id;
+    int id;  // touch id or key code
     Vec2 design, view;
     bool down;
+    std::string text;
   };
   struct Active {
     Touch touch;
@@ -62,9 +69,12 @@ class InputHub {
   void touchBegan(const Event& e, const std::vector<Node*>& roots);
   void touchFollowUp(const Event& e);
   void key(const Event& e, const std::vector<Node*>& roots);
+  void text(const Event& e);
+  bool focused() const;
 
   std::vector<RcPtr<TouchListener>> touchListeners_;
   std::vector<RcPtr<KeyListener>> keyListeners_;
+  RcPtr<KeyListener> keyFocus_;
   std::vector<Event> queue_;
   std::map<int, Active> touches_;
   uint64_t nextOrder_ = 0;

@@ -69,6 +69,8 @@ class Stage {
   // --- loop
   // One frame; dt is the host's step (fixed headless, measured on the desktop).
   void frame(double dt);
+  // A desktop host's dt: a stall longer than 0.25 s counts as one interval.
+  static double measuredStep(double measured, double interval) { return measured > 0.25 ? interval : measured; }
   void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
   uint64_t frameCount() const { return frame_; }
   double time() const { return time_; }

@@ -130,6 +130,10 @@ void Harness::key(int code, bool down) {
   pending_.push_back([this, code, down] { stage().input().queueKey(code, down); });
 }
 
+void Harness::typeText(const std::string& utf8) {
+  pending_.push_back([this, utf8] { stage().input().queueText(utf8); });
+}
+
 void Harness::pressKey(int code) {
   key(code, true);
   step();

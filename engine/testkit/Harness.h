@@ -57,6 +57,8 @@ class Harness {
   void key(int code, bool down);
   // Press, one frame, release, one frame.
   void pressKey(int code);
+  // Text for the listener holding the key focus (an editing text field).
+  void typeText(const std::string& utf8);
 
   NodeQuery find(const std::string& path) const { return NodeQuery::path(path); }
   const DrawList& lastDrawList() const;

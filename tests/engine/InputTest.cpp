@@ -3,6 +3,7 @@
 #include "Probe.h"
 #include "engine/input/InputHub.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/TouchSlots.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/stage/Stage.h"
 #include "engine/testkit/Harness.h"
@@ -199,4 +200,50 @@ TEST(Input, NestedSwallowingLayersAskTheInnerOneFirst) {
   f.hub().addTouchListener(f.listen("screen behind"), f.scene);
   f.h.tap({5, 5});
   EXPECT_EQ(journal(), (std::vector<std::string>{"inner colour layer began 0", "inner colour layer ended"}));
+}
+
+TEST(Input, FingersTakeTheLowestFreeId) {
+  TouchSlots slots;
+  EXPECT_EQ(slots.acquire(1001), 0);  // the first finger is 0
+  EXPECT_EQ(slots.acquire(1002), 1);
+  EXPECT_EQ(slots.acquire(1003), 2);
+  EXPECT_EQ(slots.acquire(1002), 1);  // already down
+  EXPECT_EQ(slots.release(1001), 0);
+  EXPECT_EQ(slots.acquire(1004), 0);  // the lowest free slot
+  EXPECT_EQ(slots.find(1003), 2);
+  EXPECT_EQ(slots.release(1002), 1);
+  EXPECT_EQ(slots.release(1002), -1);
+  EXPECT_EQ(slots.find(1002), -1);
+  EXPECT_EQ(slots.acquire(1005), 1);
+}
+
+TEST(Input, TheKeyFocusHearsEveryKeyAndTheText) {
+  Fixture f;
+  Node* screen = f.node(f.scene);
+  Node* field = f.node(screen);
+  auto* other = KeyListener::create();
+  other->onPressed = [](KeyEvent& e) { note("other " + std::to_string(e.code())); };
+  f.hub().addKeyListener(other, screen);
+  auto* editing = KeyListener::create();
+  editing->onPressed = [](KeyEvent& e) { note("field " + std::to_string(e.code())); };
+  editing->onText = [](const std::string& t) { note("text " + t); };
+  f.hub().addKeyListener(editing, field);
+  f.h.typeText("lost");  // no focus: nobody
+  f.h.key(kKeyBack, true);
+  f.h.step();
+  f.hub().setKeyFocus(editing);
+  f.h.typeText("\xe3\x81\x82");
+  f.h.key(kKeyBack, true);
+  f.h.step();
+  f.hub().setKeyFocus(nullptr);
+  f.h.key(kKeyBack, true);
+  f.h.step();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"field 6", "other 6", "text \xe3\x81\x82", "field 6", "field 6",
+                                                 "other 6"}));
+}
+
+TEST(Input, ADesktopStallCountsAsOneStep) {
+  EXPECT_EQ(Stage::measuredStep(0.016, 1.0 / 60), 0.016);
+  EXPECT_EQ(Stage::measuredStep(0.25, 1.0 / 60), 0.25);
+  EXPECT_EQ(Stage::measuredStep(3.0, 1.0 / 60), 1.0 / 60);
 }
