@@ -9,6 +9,7 @@
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/stage/Stage.h"
+#include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/FlexibleWindow.h"
 
@@ -63,4 +64,36 @@ TEST_F(Gallery, WindowFramesAtSeveralSizes) {
   }
   h.step();
   shoot("windows.png");
+}
+
+TEST_F(Gallery, DecoratedLabelsWithIconsAndAnimatedLetters) {
+  DialogLayer* dialog = DialogLayer::create(false);
+  FlexibleWindow* window = dialog->makeTemplateDialog(scene, {512, 256}, "Ｏ　Ｋ", nullptr);
+  DecorateLabel* refusal = DecorateLabel::create();
+  refusal->setAnchorPoint({0.5f, 0.5f});
+  refusal->setHorizon(engine::HAlign::Centre);
+  refusal->setPosition(256, 160);
+  window->add(refusal);
+  refusal->setText("#{c02}コイン#{i34}が足りません");
+
+  const char* lines[] = {
+      "#{i04}#{i05}#{i06} 火 #{i13}#{i14}#{i15} 水 #{i21}#{i39}",
+      "#{a01}跳ねる#{a00}文字と#{i35}クリスタル",
+      "#{a02}一文字ずつ現れます#{i36}",
+  };
+  float y = 900;
+  for (const char* text : lines) {
+    DecorateLabel* label = DecorateLabel::create();
+    label->setPosition(20, y);
+    label->setWidth(600);
+    scene->add(label);
+    label->setText(text);
+    y -= 60;
+  }
+  h.step(4);
+  shoot("decorated_0.png");
+  h.step(20);
+  shoot("decorated_1.png");
+  h.step(40);
+  shoot("decorated_2.png");
 }

@@ -37,3 +37,14 @@ inline void writeDialogButton(const engine::Harness& h) {
 }
 
 }  // namespace uiassets
+
+namespace uiassets {
+
+// "LabelIcon.plist" with two 24 x 24 icons, the coin and the crystal.
+inline void writeLabelIcons(const engine::Harness& h) {
+  h.writeFile("LabelIcon.png", assets::png(48, 24, {240, 200, 40, 255}));
+  h.writeFile("LabelIcon.plist",
+              assets::sheet("LabelIcon.png", {{"echar_coin.png", {0, 0, 24, 24}}, {"echar_item.png", {24, 0, 24, 24}}}));
+}
+
+}  // namespace uiassets
