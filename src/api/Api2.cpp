@@ -402,6 +402,10 @@ int Api2::getFullSizeUnitImagesError() { return UnitImages::getImageError(UnitIm
 
 void Api2::getCounter(int& fetched, int& requested) { UnitImages::getCounter(fetched, requested); }
 
+engine::Sprite* Api2::readImage(const std::string& folder, const std::string& file) {
+  return UnitImages::readImage(folder, file);
+}
+
 // ---- The persisted queue
 
 void Api2::executeQueue() {

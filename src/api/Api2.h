@@ -15,6 +15,10 @@
 #include "api/TableRows.h"
 #include "api/codec/RequestJson.h"
 
+namespace engine {
+class Sprite;
+}
+
 // The status and error pollers of one call: startBattleStatus(), startBattleError().
 #define QV_API2_POLLERS(name)                           \
   static int name##Status() { return status(#name); } \
@@ -163,6 +167,8 @@ class Api2 {
   static int getCutinImagesError();
   static int getFullSizeUnitImagesError();
   static void getCounter(int& fetched, int& requested);
+  // A new sprite of a stored unit image, or null.
+  static engine::Sprite* readImage(const std::string& folder, const std::string& file);
 
   // The persisted queue, re-sent on demand (nothing calls these).
   static void executeQueue();

@@ -9,7 +9,9 @@
 #include "api/codec/CipherKey.h"
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Files.h"
+#include "engine/stage/Stage.h"
 
 std::map<std::string, std::map<int, int>> UnitImages::imageStatus;
 std::map<std::string, std::map<int, int>> UnitImages::imageError;
@@ -146,4 +148,12 @@ std::unique_ptr<engine::Bitmap> UnitImages::decodeImage(const std::string& folde
     std::remove(localPath(folder, file).c_str());
   }
   return bitmap;
+}
+
+engine::Sprite* UnitImages::readImage(const std::string& folder, const std::string& file) {
+  auto& textures = engine::Stage::instance().textures();
+  if (engine::Texture* cached = textures.get(file)) return engine::Sprite::createFromTexture(cached);
+  auto bitmap = decodeImage(folder, file);
+  if (!bitmap) return nullptr;
+  return engine::Sprite::createFromTexture(textures.add(file, std::move(*bitmap)));
 }

@@ -8,6 +8,10 @@
 
 #include "engine/gfx/Bitmap.h"
 
+namespace engine {
+class Sprite;
+}
+
 #include "engine/net/HttpReply.h"
 
 class UnitImages {
@@ -41,6 +45,9 @@ class UnitImages {
   // another folder. A file that does not decode is deleted, so that the next
   // start fetches it again.
   static std::unique_ptr<engine::Bitmap> decodeImage(const std::string& folder, const std::string& file);
+  // A new sprite of the image, decoded once and then kept in the stage's
+  // textures under the file name; null when it cannot be shown.
+  static engine::Sprite* readImage(const std::string& folder, const std::string& file);
   // The number in "unit_cut_00012.enc" (12), 0 when there is none.
   static int imageNumber(const std::string& file);
 

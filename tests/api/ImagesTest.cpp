@@ -2,6 +2,9 @@
 
 #include "ApiRig.h"
 #include "api/UnitImages.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/stage/Stage.h"
 
 namespace {
 
@@ -137,4 +140,28 @@ TEST(Images, DecodesStoredImagesAndDeletesThoseThatDoNotDecode) {
         << c.name;
   }
   EXPECT_FALSE(UnitImages::decodeImage("FullSizeUnit", "unit_illust_00005.enc"));  // missing
+}
+
+TEST(Images, ReadImageDecodesOnceThenAnswersFromTheTextures) {
+  ApiRig rig;
+  auto& textures = engine::Stage::instance().textures();
+  textures.clear();
+  auto png = engine::Bitmap(4, 4, {1, 2, 3, 255}).toPng();
+  std::string file(png.begin(), png.end());
+  Cipher::crypt(file, *CipherKey::forImage("cutin", 9));
+  rig.storeImages("cutin", "unit_cut_", 9, 9, file);
+
+  engine::RcPtr<engine::Sprite> first = Api2::readImage("cutin", "unit_cut_00009.enc");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->contentSize().w, 4);
+  std::remove(UnitImages::localPath("cutin", "unit_cut_00009.enc").c_str());
+  // Cached under the file name alone: even another folder answers it now.
+  engine::RcPtr<engine::Sprite> again = Api2::readImage("elsewhere", "unit_cut_00009.enc");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->texture(), first->texture());
+  EXPECT_FALSE(Api2::readImage("elsewhere", "unit_cut_00010.enc"));
+  EXPECT_FALSE(Api2::readImage("cutin", "unit_cut_00010.enc"));
+  EXPECT_EQ(textures.size(), 1u);
+  engine::ReleasePool::instance().drain();
+  textures.clear();
 }
