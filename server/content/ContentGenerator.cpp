@@ -18,7 +18,7 @@ std::string num(long long v) { return std::to_string(v); }
 
 const char* const COLOR_WORD[5] = {"", "炎", "森", "光", "水"};
 
-struct UnitSpec {
+struct UnitDraft {
   int id = 0;
   std::string name;
   int color = 1;
@@ -58,13 +58,13 @@ class Builder {
 
  private:
   SplitMix64 rng_;
-  std::vector<UnitSpec> units_ = std::vector<UnitSpec>(UNIT_COUNT);
+  std::vector<UnitDraft> units_ = std::vector<UnitDraft>(UNIT_COUNT);
   std::vector<int> generals_;
 
-  static void setStones(UnitSpec& u, int c1, int c2 = 0, int c3 = 0) { u.stones = {c1, c2, c3}; }
+  static void setStones(UnitDraft& u, int c1, int c2 = 0, int c3 = 0) { u.stones = {c1, c2, c3}; }
 
-  static UnitSpec plain(int id, const std::string& name, int color, int grade) {
-    UnitSpec u;
+  static UnitDraft plain(int id, const std::string& name, int color, int grade) {
+    UnitDraft u;
     u.id = id;
     u.name = name;
     u.color = color;
@@ -79,7 +79,7 @@ class Builder {
     return u;
   }
 
-  static void giveSkill(UnitSpec& u, int icon, const std::string& skillName, Codes codes) {
+  static void giveSkill(UnitDraft& u, int icon, const std::string& skillName, Codes codes) {
     u.skillIcon = icon;
     u.codes = std::move(codes);
     u.description = "スキル<" + skillName + ">を持つ" + u.name + "。";
@@ -95,32 +95,32 @@ class Builder {
     static const char* const SKILL[5] = {"", "火炎斬", "若葉の矢", "聖なる光", "水流撃"};
     for (int k = 1; k <= 4; ++k) {
       units_[starterA(k)] = plain(starterA(k), A[k], k, 1);
-      UnitSpec b = plain(starterB(k), B[k], k, 2);
+      UnitDraft b = plain(starterB(k), B[k], k, 2);
       b.maxExp = 20;
       b.synGoldPrice = "1";
       b.prgGoldPrice = 100;
       units_[starterB(k)] = b;
       units_[3 * k] = plain(3 * k, C[k], k, 3);
-      UnitSpec m = plain(material(k), std::string(COLOR_WORD[k]) + "の欠片", k, 1);
+      UnitDraft m = plain(material(k), std::string(COLOR_WORD[k]) + "の欠片", k, 1);
       m.expPrice = 10;
       units_[material(k)] = m;
-      UnitSpec s = plain(skillUnit(k), S[k], k, 1);
+      UnitDraft s = plain(skillUnit(k), S[k], k, 1);
       giveSkill(s, 1, SKILL[k], {"200000000001000" + num(k)});
       units_[skillUnit(k)] = s;
     }
-    UnitSpec witch = plain(SKILL_MATERIAL_GRADE1, "人魚姫の魔女", 4, 1);
+    UnitDraft witch = plain(SKILL_MATERIAL_GRADE1, "人魚姫の魔女", 4, 1);
     witch.targetGroup = 63;
     units_[SKILL_MATERIAL_GRADE1] = witch;
-    UnitSpec scale = plain(SKILL_MATERIAL_GRADE2, "海竜の鱗", 4, 1);
+    UnitDraft scale = plain(SKILL_MATERIAL_GRADE2, "海竜の鱗", 4, 1);
     scale.targetGroup = 64;
     units_[SKILL_MATERIAL_GRADE2] = scale;
-    UnitSpec pearl = plain(SKILL_MATERIAL_GRADE3, "深海の真珠", 4, 1);
+    UnitDraft pearl = plain(SKILL_MATERIAL_GRADE3, "深海の真珠", 4, 1);
     pearl.targetGroup = 65;
     units_[SKILL_MATERIAL_GRADE3] = pearl;
   }
 
   void testUnit(int id, int icon, Codes codes) {
-    UnitSpec u = plain(id, "魔導人形" + num(id), (id - 40) % 4 + 1, 1);
+    UnitDraft u = plain(id, "魔導人形" + num(id), (id - 40) % 4 + 1, 1);
     giveSkill(u, icon, "試練の術" + num(id), std::move(codes));
     units_[id] = u;
   }
@@ -183,7 +183,7 @@ class Builder {
       do {
         name = std::string(ADJ[color][rng_.below(3)]) + "の" + NOUN[rng_.below(16)];
       } while (!taken.insert(name).second);
-      UnitSpec u = plain(id, name, color, grade);
+      UnitDraft u = plain(id, name, color, grade);
       for (int s = 1; s < grade; ++s) {
         if (rng_.below(4) == 0) u.stones[s] = static_cast<int>(rng_.below(4)) + 1;
       }
@@ -197,7 +197,7 @@ class Builder {
   }
 
   void buildUnits() {
-    UnitSpec dummy = plain(0, "名もなき影", 1, 1);
+    UnitDraft dummy = plain(0, "名もなき影", 1, 1);
     dummy.description = "まだ知られていない存在。";
     units_[0] = dummy;
     buildTutorialFixture();
@@ -246,11 +246,11 @@ class Builder {
     }
   }
 
-  struct BattleSpec {
+  struct BattlePlan {
     int stamina, ai, exp, gold, colors;
   };
 
-  BattleSpec battleSpec(int quest, int battle) {
+  BattlePlan battlePlan(int quest, int battle) {
     if (quest == 1) {
       static const int GOLD[4] = {0, 200, 0, 300};
       return {1, 2, 5, GOLD[battle], 0};
@@ -279,21 +279,21 @@ class Builder {
                                           {"sequence", num(stage)}};
         for (int b = 1; b <= battlesPerStage; ++b) {
           ++battle;
-          BattleSpec spec = battleSpec(q, battle);
+          BattlePlan plan = battlePlan(q, battle);
           t["master_battles"][num(battle)] = {
               {"id2", num(b)},
               {"stage_id", num(stage)},
               {"open_battle_id", num(battle - 1)},
               {"image", "0" + num(q)},
-              {"stamina", num(spec.stamina)},
-              {"ai_id", num(spec.ai)},
+              {"stamina", num(plan.stamina)},
+              {"ai_id", num(plan.ai)},
               {"npc_deck_id", num(battle)},
               {"leader_unit_id", "0"},  // filled from the deck
-              {"user_exp", num(spec.exp)},
-              {"gold", num(spec.gold)},
+              {"user_exp", num(plan.exp)},
+              {"gold", num(plan.gold)},
               {"first_lottery_id", "0"},
               {"lottery_id", "9"},
-              {"get_color_id", num(spec.colors)},
+              {"get_color_id", num(plan.colors)},
               {"sequence", num(battle)},
           };
         }
