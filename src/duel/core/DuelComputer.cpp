@@ -21,13 +21,14 @@ constexpr SideWeights OTHER{18, 21, 25, 26, 27, 28, 29};
 constexpr int NOISE = 30;
 constexpr int SKILL_BONUS = 31;
 
-int SideScore(const std::vector<int>& w, const SideWeights& at, int side, const CardTable& cards,
-              const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+int SideScore(const int* w, const SideWeights& at, int side, const CardTable& cards, const DeckTable& deck,
+              const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+  const UnitState* units = cards[side].data();
   int score = 0;
   for (const FieldColumn& column : field[side]) {
     for (int card : column) {
       if (card < 0) continue;
-      const UnitState& u = cards[side][card];
+      const UnitState& u = units[card];
       if (u.State != UnitState::STATE_ACTIVE) {
         score += w[at.inactive];
         continue;
@@ -35,8 +36,8 @@ int SideScore(const std::vector<int>& w, const SideWeights& at, int side, const 
       score += w[at.stones + u.OpenStoneCount()] + w[at.active];
       if (u.Grade >= 1 && u.Grade <= 3) {
         const int g = w[at.grade + u.Grade];
-        score += g;
-        if (u.SkillType != UnitState::SKILL_TYPE_NONE && !u.fSkillNerf) score += g;
+        const bool skill = u.SkillType != UnitState::SKILL_TYPE_NONE && !u.fSkillNerf;
+        score += skill ? 2 * g : g;
       }
     }
   }
@@ -62,8 +63,8 @@ int DuelComputer::GetActionCPUValue(bool skill, const CardTable& cards, const De
                                     const GraveTable& grave, const FieldTable& field) const {
   const std::vector<int>& w = weights_;
   if (w.size() < WEIGHT_COUNT) return 0;
-  int score = SideScore(w, OWN, side_, cards, deck, hand, grave, field) +
-              SideScore(w, OTHER, 1 - side_, cards, deck, hand, grave, field);
+  int score = SideScore(w.data(), OWN, side_, cards, deck, hand, grave, field) +
+              SideScore(w.data(), OTHER, 1 - side_, cards, deck, hand, grave, field);
   if (w[NOISE] > 0) score += static_cast<int>(DuelUtils::GetInstance()->GetRandom() % static_cast<uint32_t>(w[NOISE]));
   if (skill) score += w[SKILL_BONUS];
   return score;

@@ -12,6 +12,7 @@
 #include "duel/core/AttackSteps.h"
 #include "duel/core/DuelPresenter.h"
 #include "duel/core/DuelTypes.h"
+#include "duel/core/TargetFlags.h"
 
 class DuelSkill {
  public:
@@ -73,14 +74,8 @@ class DuelSkill {
   int GetAvailableUnitNum() const;
   float GetEffectTime() const { return EffectTime; }
 
-  // The flag sets of the last search, shaped like the containers.
-  using FieldFlags = std::array<std::array<std::array<bool, LEVEL_COUNT>, COLUMN_COUNT>, SIDE_COUNT>;
-  using HandFlags = std::array<std::array<bool, HAND_SLOT_COUNT>, SIDE_COUNT>;
-  using ListFlags = std::array<std::vector<uint8_t>, SIDE_COUNT>;
-  const FieldFlags& GetFieldTarget() const { return FieldTarget; }
-  const HandFlags& GetHandTarget() const { return HandTarget; }
-  const ListFlags& GetDeckTarget() const { return DeckTarget; }
-  const ListFlags& GetGraveTarget() const { return GraveTarget; }
+  // The flags of the last search.
+  const TargetFlags& GetTargetFlags() const { return Flags; }
 
  private:
   // One chosen target: field column and level, hand slot, or deck or grave position.
@@ -99,6 +94,7 @@ class DuelSkill {
   // Targeting steps.
   void FlagSides(int targetSide, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                  const FieldTable& field);
+  uint16_t Occupied(int side, const FieldTable& field) const;
   template <class Keep>
   void KeepWhere(Keep&& keep, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
                  const GraveTable& grave, const FieldTable& field);
@@ -108,6 +104,7 @@ class DuelSkill {
   void FilterColor(int side, int card, int colorFilter, const CardTable& cards, const DeckTable& deck,
                    const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   void KeepFirstColumn(bool fromLeft, const FieldTable& field);
+  void KeepBackOrFront(bool back, const FieldTable& field);
   void SetAreaStateAttack(int stateFilter, const CardTable& cards, const FieldTable& field);
 
   // Order patterns.
@@ -136,9 +133,7 @@ class DuelSkill {
   int SkillCardId = -1;
   int SkillSide = 0;
   float EffectTime = 0;
-  ListFlags DeckTarget, GraveTarget;
-  HandFlags HandTarget{};
-  FieldFlags FieldTarget{};
+  TargetFlags Flags;
   DeckTable SkillDeckIds;
   HandTable SkillHandIds{};
   GraveTable SkillGraveIds;

@@ -26,31 +26,6 @@ bool AnyReleased(const UnitState& u, bool sealed, int color) {
   return false;
 }
 
-template <class Flags>
-bool FirstFlagged(const Flags& flags, bool fromTop, int& side, int& position) {
-  for (int s = 1; s >= 0; --s) {
-    const int n = static_cast<int>(flags[s].size());
-    for (int i = 0; i < n; ++i) {
-      const int p = fromTop ? n - 1 - i : i;
-      if (flags[s][p]) {
-        side = s;
-        position = p;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-template <class Flags, class Targets>
-void AppendFlagged(Targets& out, DuelArea area, const Flags& flags) {
-  for (int s = 1; s >= 0; --s) {
-    for (size_t p = 0; p < flags[s].size(); ++p) {
-      if (flags[s][p]) out.push_back({area, s, static_cast<int>(p), 0});
-    }
-  }
-}
-
 bool PassesState(const UnitState& u, int filter) {
   const bool active = u.State == UnitState::STATE_ACTIVE;
   const bool skill = u.SkillType != UnitState::SKILL_TYPE_NONE;
@@ -96,10 +71,10 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
   if (entry.areaMask != 0) {
     const int mask = entry.areaMask;
     for (int s = 0; s < SIDE_COUNT; ++s) {
-      if (!(mask & 1)) FieldTarget[s] = {};
-      if (!(mask & 2)) std::fill(DeckTarget[s].begin(), DeckTarget[s].end(), 0);
-      if (!(mask & 4)) HandTarget[s] = {};
-      if (!(mask & 8)) std::fill(GraveTarget[s].begin(), GraveTarget[s].end(), 0);
+      if (!(mask & 1)) Flags.field[s] = 0;
+      if (!(mask & 2)) TargetFlags::Clear(Flags.deck[s]);
+      if (!(mask & 4)) Flags.hand[s] = 0;
+      if (!(mask & 8)) TargetFlags::Clear(Flags.grave[s]);
     }
   }
   FilterGrade(side, card, entry.gradeFilter, cards, deck, hand, grave, field);
@@ -108,17 +83,25 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
   return GetAvailableUnitNum();
 }
 
+uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
+  uint16_t bits = 0;
+  for (int c = 0; c < COLUMN_COUNT; ++c) {
+    for (int l = 0; l < LEVEL_COUNT; ++l) bits |= field[side][c][l] >= 0 ? 1u << TargetFlags::FieldBit(c, l) : 0;
+  }
+  return bits;
+}
+
 void DuelSkill::FlagSides(int targetSide, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                           const FieldTable& field) {
   for (int s = 0; s < SIDE_COUNT; ++s) {
     // 0 both sides, 1 side 0, 2 side 1; any other value selects no side.
     const bool on = targetSide == 0 || targetSide == s + 1;
-    DeckTarget[s].assign(deck[s].size(), on ? 1 : 0);
-    GraveTarget[s].assign(grave[s].size(), on ? 1 : 0);
-    for (int k = 0; k < HAND_SLOT_COUNT; ++k) HandTarget[s][k] = on && hand[s][k] >= 0;
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-      for (int l = 0; l < LEVEL_COUNT; ++l) FieldTarget[s][c][l] = on && field[s][c][l] >= 0;
-    }
+    TargetFlags::Fill(Flags.deck[s], deck[s].size(), on);
+    TargetFlags::Fill(Flags.grave[s], grave[s].size(), on);
+    uint8_t slots = 0;
+    for (int k = 0; k < HAND_SLOT_COUNT; ++k) slots |= hand[s][k] >= 0 ? 1u << k : 0;
+    Flags.hand[s] = on ? slots : 0;
+    Flags.field[s] = on ? Occupied(s, field) : 0;
   }
 }
 
@@ -127,29 +110,20 @@ void DuelSkill::KeepWhere(Keep&& keep, const CardTable& cards, const DeckTable& 
                           const GraveTable& grave, const FieldTable& field) {
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const std::vector<UnitState>& units = cards[s];
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-      for (int l = 0; l < LEVEL_COUNT; ++l) {
-        bool& flag = FieldTarget[s][c][l];
-        if (flag && !keep(units[field[s][c][l]])) flag = false;
-      }
-    }
-    for (size_t p = 0; p < deck[s].size(); ++p) {
-      if (DeckTarget[s][p] && !keep(units[deck[s][p]])) DeckTarget[s][p] = 0;
-    }
-    for (int k = 0; k < HAND_SLOT_COUNT; ++k) {
-      if (HandTarget[s][k] && !keep(units[hand[s][k]])) HandTarget[s][k] = false;
-    }
-    for (size_t p = 0; p < grave[s].size(); ++p) {
-      if (GraveTarget[s][p] && !keep(units[grave[s][p]])) GraveTarget[s][p] = 0;
-    }
+    Flags.field[s] = static_cast<uint16_t>(TargetFlags::FilterBits(
+        Flags.field[s], [&](int bit) { return keep(units[TargetFlags::CardAt(field[s], bit)]); }));
+    Flags.hand[s] = static_cast<uint8_t>(
+        TargetFlags::FilterBits(Flags.hand[s], [&](int slot) { return keep(units[hand[s][slot]]); }));
+    TargetFlags::Filter(Flags.deck[s], [&](int p) { return keep(units[deck[s][p]]); });
+    TargetFlags::Filter(Flags.grave[s], [&](int p) { return keep(units[grave[s][p]]); });
   }
 }
 
 void DuelSkill::DropOffField() {
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    std::fill(DeckTarget[s].begin(), DeckTarget[s].end(), 0);
-    std::fill(GraveTarget[s].begin(), GraveTarget[s].end(), 0);
-    HandTarget[s] = {};
+    TargetFlags::Clear(Flags.deck[s]);
+    TargetFlags::Clear(Flags.grave[s]);
+    Flags.hand[s] = 0;
   }
 }
 
@@ -176,36 +150,40 @@ void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const CardTable
           }
         }
       }
-      for (int s = 0; s < SIDE_COUNT; ++s) {
-        for (auto& column : FieldTarget[s]) {
-          for (int l = 0; l < LEVEL_COUNT; ++l) column[l] = column[l] && l == g - 1;
-        }
-      }
+      const uint16_t level = g >= 1 && g <= LEVEL_COUNT ? TargetFlags::LevelBits(g - 1) : 0;
+      for (int s = 0; s < SIDE_COUNT; ++s) Flags.field[s] &= level;
       DropOffField();
       return;
     }
     case 7:
     case 8:
-      for (int s = 0; s < SIDE_COUNT; ++s) {
-        for (int c = 0; c < COLUMN_COUNT; ++c) {
-          int keep = -1;
-          for (int l = 0; l < LEVEL_COUNT; ++l) {
-            if (field[s][c][l] >= 0 && (keep < 0 || gradeFilter == 8)) keep = l;
-          }
-          for (int l = 0; l < LEVEL_COUNT; ++l) FieldTarget[s][c][l] = FieldTarget[s][c][l] && l == keep;
-        }
-      }
+      KeepBackOrFront(gradeFilter == 8, field);
       DropOffField();
       return;
     case 10:
       for (int c = 0; c < COLUMN_COUNT; ++c) {
         for (int l = 0; l < LEVEL_COUNT; ++l) {
-          if (field[side][c][l] == card) FieldTarget[side][c][l] = false;
+          if (field[side][c][l] == card) Flags.field[side] &= static_cast<uint16_t>(~(1u << TargetFlags::FieldBit(c, l)));
         }
       }
       DropOffField();
       return;
     default: return;
+  }
+}
+
+// In every column of both sides only the front (lowest occupied) or back (highest) place stays.
+void DuelSkill::KeepBackOrFront(bool back, const FieldTable& field) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    uint16_t keep = 0;
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+      int level = -1;
+      for (int l = 0; l < LEVEL_COUNT; ++l) {
+        if (field[s][c][l] >= 0 && (level < 0 || back)) level = l;
+      }
+      if (level >= 0) keep |= 1u << TargetFlags::FieldBit(c, level);
+    }
+    Flags.field[s] &= keep;
   }
 }
 
@@ -230,11 +208,12 @@ void DuelSkill::FilterColor(int side, int card, int colorFilter, const CardTable
     int occupied = 0;
     for (int s = 1; s >= 0; --s) {
       occupied += DuelRules::OccupiedColumns(s, field);
-      if (occupied > 3) FieldTarget[s][end] = {};
+      if (occupied > 3) Flags.field[s] &= static_cast<uint16_t>(~TargetFlags::ColumnBits(end));
     }
     DropOffField();
   } else {
-    colors([](int) { return false; });
+    for (int s = 0; s < SIDE_COUNT; ++s) Flags.field[s] = 0;
+    DropOffField();
   }
 }
 
@@ -242,43 +221,29 @@ void DuelSkill::FilterColor(int side, int card, int colorFilter, const CardTable
 void DuelSkill::KeepFirstColumn(bool fromLeft, const FieldTable& field) {
   bool found = false;
   for (int s = 1; s >= 0; --s) {
-    for (int i = 0; i < COLUMN_COUNT; ++i) {
-      const int c = fromLeft ? i : COLUMN_COUNT - 1 - i;
-      const FieldColumn& column = field[s][c];
-      const bool occupied = column[0] >= 0 || column[1] >= 0 || column[2] >= 0;
-      if (found || !occupied) {
-        FieldTarget[s][c] = {};
-      } else {
+    uint16_t keep = 0;
+    const uint16_t occupied = Occupied(s, field);
+    for (int i = 0; i < COLUMN_COUNT && !found; ++i) {
+      const uint16_t column = TargetFlags::ColumnBits(fromLeft ? i : COLUMN_COUNT - 1 - i);
+      if (occupied & column) {
+        keep = column;
         found = true;
       }
     }
+    Flags.field[s] &= keep;
   }
 }
 
 void DuelSkill::SetAreaStateAttack(int stateFilter, const CardTable& cards, const FieldTable& field) {
   if (stateFilter < 1 || stateFilter > 26) return;
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-      for (int l = 0; l < LEVEL_COUNT; ++l) {
-        bool& flag = FieldTarget[s][c][l];
-        if (flag && !PassesState(cards[s][field[s][c][l]], stateFilter)) flag = false;
-      }
-    }
+    Flags.field[s] = static_cast<uint16_t>(TargetFlags::FilterBits(Flags.field[s], [&](int bit) {
+      return PassesState(cards[s][TargetFlags::CardAt(field[s], bit)], stateFilter);
+    }));
   }
 }
 
-int DuelSkill::GetAvailableUnitNum() const {
-  int n = 0;
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    for (const auto& column : FieldTarget[s]) {
-      for (bool f : column) n += f ? 1 : 0;
-    }
-    for (bool f : HandTarget[s]) n += f ? 1 : 0;
-    for (uint8_t f : DeckTarget[s]) n += f;
-    for (uint8_t f : GraveTarget[s]) n += f;
-  }
-  return n;
-}
+int DuelSkill::GetAvailableUnitNum() const { return Flags.Count(); }
 
 // ---- order patterns ----
 
@@ -328,24 +293,31 @@ bool DuelSkill::FirstInScan(int pattern, Target& target) const {
       const int levelStep = levelMajor ? outer : inner;
       const int c = highColumnsFirst ? COLUMN_COUNT - 1 - columnStep : columnStep;
       const int l = front ? levelStep : LEVEL_COUNT - 1 - levelStep;
-      if (FieldTarget[s][c][l]) {
+      if (Flags.Field(s, c, l)) {
         target = {DuelArea::FIELD, s, c, l};
         return true;
       }
     }
   }
   // Front order: the deck from the top, hand slots 2..0, the grave from the newest.
-  int side = 0, position = 0;
-  if (FirstFlagged(DeckTarget, front, side, position)) {
-    target = {DuelArea::DECK, side, position, 0};
-  } else if (FirstFlagged(HandTarget, front, side, position)) {
-    target = {DuelArea::HAND, side, position, 0};
-  } else if (FirstFlagged(GraveTarget, front, side, position)) {
-    target = {DuelArea::GRAVE, side, position, 0};
-  } else {
+  const auto first = [&](DuelArea area, auto&& isSet, auto&& size) {
+    for (int s = 1; s >= 0; --s) {
+      const int n = size(s);
+      for (int i = 0; i < n; ++i) {
+        const int p = front ? n - 1 - i : i;
+        if (isSet(s, p)) {
+          target = {area, s, p, 0};
+          return true;
+        }
+      }
+    }
     return false;
-  }
-  return true;
+  };
+  return first(DuelArea::DECK, [&](int s, int p) { return Flags.Deck(s, p); },
+               [&](int s) { return static_cast<int>(SkillDeckIds[s].size()); }) ||
+         first(DuelArea::HAND, [&](int s, int p) { return Flags.Hand(s, p); }, [](int) { return HAND_SLOT_COUNT; }) ||
+         first(DuelArea::GRAVE, [&](int s, int p) { return Flags.Grave(s, p); },
+               [&](int s) { return static_cast<int>(SkillGraveIds[s].size()); });
 }
 
 // Patterns 8-10 number the candidates: the field of side 1 then side 0 (columns 3..0), then
@@ -356,13 +328,21 @@ void DuelSkill::NumberedCandidates(bool fieldBackFirst) {
     for (int c = COLUMN_COUNT - 1; c >= 0; --c) {
       for (int i = 0; i < LEVEL_COUNT; ++i) {
         const int l = fieldBackFirst ? LEVEL_COUNT - 1 - i : i;
-        if (FieldTarget[s][c][l]) candidates_.push_back({DuelArea::FIELD, s, c, l});
+        if (Flags.Field(s, c, l)) candidates_.push_back({DuelArea::FIELD, s, c, l});
       }
     }
   }
-  AppendFlagged(candidates_, DuelArea::DECK, DeckTarget);
-  AppendFlagged(candidates_, DuelArea::HAND, HandTarget);
-  AppendFlagged(candidates_, DuelArea::GRAVE, GraveTarget);
+  for (int s = 1; s >= 0; --s) {
+    TargetFlags::ForEach(Flags.deck[s], [&](int p) { candidates_.push_back({DuelArea::DECK, s, p, 0}); });
+  }
+  for (int s = 1; s >= 0; --s) {
+    for (int k = 0; k < HAND_SLOT_COUNT; ++k) {
+      if (Flags.Hand(s, k)) candidates_.push_back({DuelArea::HAND, s, k, 0});
+    }
+  }
+  for (int s = 1; s >= 0; --s) {
+    TargetFlags::ForEach(Flags.grave[s], [&](int p) { candidates_.push_back({DuelArea::GRAVE, s, p, 0}); });
+  }
 }
 
 // Every repetition applies the effect to every candidate of its search. The candidates are

@@ -26,27 +26,40 @@ struct _SKILL_VALUE {
   bool operator!=(const _SKILL_VALUE& o) const { return !(*this == o); }
 };
 
-// The entries of one unit, at most one per code column, held inline so that copying a
-// card (the computer copies every card once per decision) never allocates.
+// The entries of one unit, at most one per code column, held inline and packed back into
+// their 64-bit layout: every rule step reads the card records, and small records keep the
+// computer's hundreds of simulations per decision inside the cache.
 class SkillEntries {
  public:
   static constexpr size_t CAPACITY = 8;
 
-  void push_back(const _SKILL_VALUE& v) {
-    if (count_ < CAPACITY) items_[count_++] = v;
-  }
+  class Iterator {
+   public:
+    Iterator(const uint64_t* at) : at_(at) {}
+    _SKILL_VALUE operator*() const;
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+   private:
+    const uint64_t* at_;
+  };
+
+  // Values wider than their field keep only the field's bits.
+  void push_back(const _SKILL_VALUE& v);
   void clear() { count_ = 0; }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  const _SKILL_VALUE& operator[](size_t i) const { return items_[i]; }
-  _SKILL_VALUE& operator[](size_t i) { return items_[i]; }
-  const _SKILL_VALUE* begin() const { return items_.data(); }
-  const _SKILL_VALUE* end() const { return items_.data() + count_; }
+  _SKILL_VALUE operator[](size_t i) const;
+  Iterator begin() const { return Iterator(codes_.data()); }
+  Iterator end() const { return Iterator(codes_.data() + count_); }
   bool operator==(const SkillEntries& o) const;
 
  private:
-  std::array<_SKILL_VALUE, CAPACITY> items_{};
-  size_t count_ = 0;
+  std::array<uint64_t, CAPACITY> codes_{};
+  uint8_t count_ = 0;
 };
 
 class SkillCode {
@@ -55,6 +68,8 @@ class SkillCode {
   // point of view (1 own, 2 other) and comes out absolute (1 side 0, 2 side 1); only 1 and 2
   // are mirrored, so an undefined side value never turns into "both sides".
   static _SKILL_VALUE Decode(uint64_t code, int side);
+  // The code of an entry as it stands (no mirroring).
+  static uint64_t Encode(const _SKILL_VALUE& v);
   // Every non-zero code in column order.
   static SkillEntries DecodeAll(const std::array<uint64_t, 8>& codes, int side);
 };

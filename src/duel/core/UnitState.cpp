@@ -33,14 +33,6 @@ UnitState UnitState::Make(const DuelUnitRow& row, int side, int releaseGrade, bo
 
 bool UnitState::IsAttack() const { return State == STATE_ACTIVE && OpenStoneCount() > 0; }
 
-int UnitState::OpenStoneCount() const {
-  int k = 0;
-  for (int i = 0; i < ReleaseGrade && i < 3; ++i) {
-    if (AtkColor[i] > 0 && !AtkNerf[i]) ++k;
-  }
-  return k;
-}
-
 bool UnitState::operator==(const UnitState& o) const {
   return State == o.State && AtkNerf == o.AtkNerf && fSkillNerf == o.fSkillNerf && UnitSide == o.UnitSide &&
          UnitId == o.UnitId && TargetId == o.TargetId && DefColor == o.DefColor && AtkColor == o.AtkColor &&

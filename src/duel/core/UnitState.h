@@ -36,10 +36,11 @@ struct UnitState {
   int Grade = 0;
   int ReleaseGrade = 0;
   int SkillType = SKILL_TYPE_NONE;
-  SkillEntries SkillValue;
   bool fSkillOpen = false;
   bool fSkillOpenTemp = false;
   bool fAwake = false;
+  // Last: the entries are read only when the skill runs, the fields above at every rule step.
+  SkillEntries SkillValue;
 
   // Fills a card from its master row: active, hand look, stones below the release grade
   // released, skill entries decoded for the side.
@@ -48,7 +49,11 @@ struct UnitState {
   // Active with at least one released, coloured, unsealed stone.
   bool IsAttack() const;
   // Released, coloured, unsealed stones (the computer's k).
-  int OpenStoneCount() const;
+  int OpenStoneCount() const {
+    int k = 0;
+    for (int i = 0; i < ReleaseGrade && i < 3; ++i) k += (AtkColor[i] > 0 && !AtkNerf[i]) ? 1 : 0;
+    return k;
+  }
   bool operator==(const UnitState& o) const;
   bool operator!=(const UnitState& o) const { return !(*this == o); }
 

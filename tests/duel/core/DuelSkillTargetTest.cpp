@@ -105,13 +105,13 @@ TEST(DuelSkillTargetTest, FlagsOfTheColumnAndUserFilters) {
   TargetBoard b;
   const DuelSkill& skill = b.t.board.MyDuelSkill;
   b.Count(T(0, 0, 0, 0, 18, 0));
-  EXPECT_TRUE(skill.GetFieldTarget()[1][0][0]);
-  EXPECT_TRUE(skill.GetFieldTarget()[1][0][1]);
-  EXPECT_FALSE(skill.GetFieldTarget()[0][0][0]);
+  EXPECT_TRUE(skill.GetTargetFlags().Field(1, 0, 0));
+  EXPECT_TRUE(skill.GetTargetFlags().Field(1, 0, 1));
+  EXPECT_FALSE(skill.GetTargetFlags().Field(0, 0, 0));
   b.Count(T(0, 0, 0, 10, 0, 0));
-  EXPECT_FALSE(skill.GetFieldTarget()[0][0][1]);
-  EXPECT_TRUE(skill.GetFieldTarget()[0][0][0]);
-  EXPECT_TRUE(skill.GetDeckTarget()[1].size() == 3 && !skill.GetDeckTarget()[1][0]);
+  EXPECT_FALSE(skill.GetTargetFlags().Field(0, 0, 1));
+  EXPECT_TRUE(skill.GetTargetFlags().Field(0, 0, 0));
+  EXPECT_FALSE(skill.GetTargetFlags().Deck(1, 0));
 }
 
 // Colour filter 20: with four columns on side 1 its end column goes, and side 0 loses its
@@ -123,8 +123,8 @@ TEST(DuelSkillTargetTest, RandomEndColumnCountCarriesAcrossSides) {
   DuelBoard& b = t.board;
   const _SKILL_VALUE v = T(0, 0, 0, 0, 20, 0);
   EXPECT_EQ(b.MyDuelSkill.SetTargetArea(0, user, v, b.Cards, b.DeckIds, b.HandIds, b.GraveIds, b.FieldIds), 3);
-  EXPECT_FALSE(b.MyDuelSkill.GetFieldTarget()[1][0][0]);  // 3701687786 is even: column 0
-  EXPECT_FALSE(b.MyDuelSkill.GetFieldTarget()[0][0][0]);
+  EXPECT_FALSE(b.MyDuelSkill.GetTargetFlags().Field(1, 0, 0));  // 3701687786 is even: column 0
+  EXPECT_FALSE(b.MyDuelSkill.GetTargetFlags().Field(0, 0, 0));
 }
 
 // The first choice of patterns 0-7 on each side; side 1's scan is mirrored.
