@@ -9,6 +9,7 @@
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/stage/Stage.h"
+#include "ui/ApiProgressDialog.h"
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/FlexibleWindow.h"
@@ -96,4 +97,15 @@ TEST_F(Gallery, DecoratedLabelsWithIconsAndAnimatedLetters) {
   shoot("decorated_1.png");
   h.step(40);
   shoot("decorated_2.png");
+}
+
+TEST_F(Gallery, ProgressDialogHalfWay) {
+  auto view = ApiProgressDialog::open(scene);
+  ASSERT_TRUE(view);
+  view->setBarScale(0.6f);
+  view->setPercentText("60％");
+  view->setImageText("画像取得中（45％）");
+  h.step();
+  shoot("progress.png");
+  view->close();
 }
