@@ -1,0 +1,43 @@
+#include "engine/input/TextInput.h"
+
+namespace engine {
+
+TextInput& TextInput::shared() {
+  static TextInput input;
+  return input;
+}
+
+void TextInput::attach(TextInputClient* client) {
+  bool starting = !client_;
+  client_ = client;
+  if (starting && client_ && start_) start_();
+}
+
+void TextInput::detach(TextInputClient* client) {
+  if (client_ != client || !client_) return;
+  client_ = nullptr;
+  if (stop_) stop_();
+}
+
+void TextInput::setPlatformHooks(std::function<void()> start, std::function<void()> stop) {
+  start_ = std::move(start);
+  stop_ = std::move(stop);
+}
+
+void TextInput::insert(const std::string& utf8) {
+  if (client_ && !utf8.empty()) client_->insertText(utf8);
+}
+
+void TextInput::compose(const std::string& utf8) {
+  if (client_) client_->setComposition(utf8);
+}
+
+void TextInput::backspace() {
+  if (client_) client_->deleteBackward();
+}
+
+void TextInput::enter() {
+  if (client_) client_->returnPressed();
+}
+
+}  // namespace engine
