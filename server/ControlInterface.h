@@ -1,6 +1,15 @@
 #pragma once
-// The test-control interface (loopback, plain JSON): reset, clock, grants, state, faults.
-// Used only by tests; the game never talks to it.
+// The test-control interface (loopback, plain JSON, never enciphered). Used only by tests;
+// the game never talks to it.
+//   POST /reset                      every player and logged answer deleted, faults cleared,
+//                                    clock back to the system time
+//   POST /clock  {"now":s} | {"advance":s} | {"resume":true}   freeze, move or release the clock
+//   POST /grant  {"id_str":..., "units":"1,2", "gold":n, "crystal":n, "stamina":n, "ticket":n, "exp":n}
+//   GET  /state?id_str=...           the player's row, units, clears, book, session, log size
+//   POST /fault  {"target":"quest/startBattle" | "cutin/unit_cut_00001.enc",
+//                 "kind":"400"|"401"|"404"|"500"|"delay"|"drop", "seconds":11, "count":n}
+//   POST /faults/clear
+// Answers are {"ok":true} (or the asked-for object), errors {"error":"..."} with status 400.
 #include <string>
 
 namespace httplib {

@@ -12,8 +12,15 @@ bool number(const std::string& text, long long lo, long long hi, long long& out)
 
 }  // namespace
 
+std::string ServerOptions::defaultDatabase() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dir = data && *data ? data : home && *home ? std::string(home) + "/.local/share" : "";
+  return dir.empty() ? "" : dir + "/quillmar-of-varnel/server.sqlite";
+}
+
 const char* ServerOptions::usage() {
-  return "usage: quillmar-server --db FILE [--host 127.0.0.1] [--port 3000] [--control-port N]\n"
+  return "usage: quillmar-server [--db FILE] [--host 127.0.0.1] [--port 3000] [--control-port N]\n"
          "                       [--content DIR] [--seed N] [--clock-offset SECONDS] [--quiet]\n";
 }
 
@@ -50,8 +57,9 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
       return std::nullopt;
     }
   }
+  if (o.db.empty()) o.db = defaultDatabase();
   if (o.db.empty()) {
-    error = "--db is required";
+    error = "--db is required when neither XDG_DATA_HOME nor HOME is set";
     return std::nullopt;
   }
   return o;

@@ -84,7 +84,7 @@ TEST_F(Control, ServerRefusesBrokenContentAndBadOptions) {
     bool ok;
   } cases[] = {
       {{"--db", "x.sqlite"}, true},
-      {{}, false},
+      {{}, true},
       {{"--db", "x", "--port", "70000"}, false},
       {{"--db", "x", "--port", "3000x"}, false},
       {{"--db", "x", "--control-port"}, false},
@@ -101,6 +101,15 @@ TEST_F(Control, ServerRefusesBrokenContentAndBadOptions) {
   EXPECT_EQ(defaults->port, 3000);
   EXPECT_EQ(defaults->controlPort, -1);
   EXPECT_EQ(defaults->content, QV_BINARY_DIR "/content");
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  std::string previous = saved ? saved : "";
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(ServerOptions::parse({}, error)->db, "/data/quillmar-of-varnel/server.sqlite");
+  if (saved) {
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 TEST_F(Legacy, OlderClientPathsAnswer) {

@@ -23,7 +23,7 @@ int exitCode(const std::string& args) {
 }  // namespace
 
 TEST(ServerProgram, ExitCodesTellUsageAndContentErrors) {
-  EXPECT_EQ(exitCode(""), 2);
+  EXPECT_EQ(exitCode("--port"), 2);
   EXPECT_EQ(exitCode("--db x --port nine"), 2);
   std::string dir = ServerFixture::tempDir();
   EXPECT_EQ(exitCode("--db " + dir + "/s.sqlite --port 0 --content " + dir + "/none"), 1);
