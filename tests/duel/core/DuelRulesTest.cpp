@@ -145,6 +145,12 @@ TEST(DuelRulesTest, FieldRightTakesRemainingHitsAndHitsMayFindNothing) {
   EXPECT_EQ(rec.hits[2].card, front);
   EXPECT_TRUE(rec.hits[1].destroyed);
 
+  // Hits on the player's side start without delay; the third finds nothing left.
+  TestBoard rev;
+  const int cpu = rev.Field(1, WATER3, 0);
+  rev.Field(0, GRASS2, 0, 0);
+  EXPECT_FLOAT_EQ(rev.board.Attack(1, cpu), 2 * (0.8f + 0.5f));
+
   // Two hits, no field, one hand card, no deck: the second hit lands nowhere.
   TestBoard u;
   u.units.Add(fixture::Row(91, 4, 2));
