@@ -26,6 +26,8 @@ std::unique_ptr<ApiProgressDialog> ApiProgressDialog::open(engine::Node* parent)
   DialogLayer* dialog = parent ? DialogLayer::create(false) : nullptr;
   FlexibleWindow* window = dialog ? dialog->makeTemplateDialogWithText(parent, {512, 256}, "通信中...") : nullptr;
   if (!window) return nullptr;
+  // The runner closes this dialog itself; a back key must not take it away mid-batch.
+  dialog->setBackkeyClose(false);
   auto view = std::make_unique<ApiProgressDialog>();
   view->dialog_ = dialog;
   const engine::Size2 size = window->contentSize();
