@@ -7,7 +7,7 @@
 #include "engine/base/Make.h"
 #include "engine/base/Rng.h"
 #include "engine/gfx/DrawList.h"
-#include "engine/platform/Files.h"
+#include "engine/fx/FxFile.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {
@@ -33,20 +33,6 @@ Affine linearPart(Affine m) {
   return m;
 }
 
-// A loaded sprite frame, else the image beside the particle file, else the
-// image through the search paths.
-SpriteFrame* resolveFrame(const EmitterDef& def) {
-  if (def.texture.empty()) return nullptr;
-  Stage& stage = Stage::instance();
-  if (SpriteFrame* frame = stage.frames().frame(def.texture)) return frame;
-  const std::string beside = def.folder + def.texture;
-  const bool besideExists = !def.folder.empty() && (beside[0] == '/' ? Files::shared().exists(beside)
-                                                                      : !Files::shared().fullPath(beside).empty());
-  Texture* texture = stage.textures().load(besideExists ? beside : def.texture);
-  if (!texture) return nullptr;
-  return SpriteFrame::create(texture, {0, 0, float(texture->width()), float(texture->height())}, def.texture);
-}
-
 }  // namespace
 
 Emitter* Emitter::create(const std::string& file) {
@@ -59,7 +45,7 @@ Emitter* Emitter::create(const EmitterDef& def) { return make<Emitter>(def); }
 bool Emitter::init() {
   if (def_.capacity < 1) return false;
   particles_.reserve(size_t(def_.capacity));
-  frame_ = resolveFrame(def_);
+  if (!def_.texture.empty()) frame_ = FxFile::picture(def_.texture, def_.folder);
   if (!def_.texture.empty() && !frame_) log("Emitter: texture %s not found; plain particles", def_.texture.c_str());
   return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/fx/RigLibrary.h"
 
+#include "engine/stage/Stage.h"
+
 namespace engine {
 
 RigLibrary& RigLibrary::shared() {
@@ -12,6 +14,7 @@ bool RigLibrary::loadFile(const std::string& path) {
   auto def = RigDef::load(path);
   if (!def) return false;
   auto data = std::make_shared<const RigDef>(std::move(*def));
+  for (const std::string& sheet : data->sheets) Stage::instance().frames().addSheet(data->folder + sheet);
   rigs_[data->name] = data;
   files_[path] = data;
   return true;
@@ -22,6 +25,7 @@ void RigLibrary::removeFile(const std::string& path) {
   if (file == files_.end()) return;
   const auto rig = rigs_.find(file->second->name);
   if (rig != rigs_.end() && rig->second == file->second) rigs_.erase(rig);
+  for (const std::string& sheet : file->second->sheets) Stage::instance().frames().removeSheet(file->second->folder + sheet);
   files_.erase(file);
 }
 
@@ -31,8 +35,7 @@ std::shared_ptr<const RigDef> RigLibrary::find(const std::string& name) const {
 }
 
 void RigLibrary::clear() {
-  rigs_.clear();
-  files_.clear();
+  while (!files_.empty()) removeFile(files_.begin()->first);
 }
 
 }  // namespace engine

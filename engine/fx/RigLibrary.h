@@ -1,6 +1,7 @@
 #pragma once
 // The armature data in memory, by armature name. Files are loaded and removed
-// by their path; a rig made from the data keeps it alive after the removal.
+// by their path, with the sprite sheets they name (counted loads); a rig made
+// from the data keeps it, and its pictures, after the removal.
 #include <map>
 #include <memory>
 #include <string>
