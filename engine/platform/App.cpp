@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/MixerAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Rng.h"
 #include "engine/gfx/Renderer.h"
@@ -75,21 +76,24 @@ Window* App::openWindow(const std::string& title) {
 
 int App::run(AppDelegate& delegate) {
   delegate_ = &delegate;
-  if (!delegate.onLaunch()) {
+  if (!options_.headless)
+    if (std::unique_ptr<MixerAudio> audio = MixerAudio::open()) Stage::instance().setAudio(std::move(audio));
+  bool launched = delegate.onLaunch();
+  if (launched) {
+    if (!window_) openWindow("");
+    loop();
+  } else {
     logTag("app", "launch refused");
-    delegate_ = nullptr;
-    return 1;
   }
-  if (!window_) openWindow("");
-  loop();
   Stage::instance().end();
   Prefs::shared().flush();
   Stage::instance().setEventPump(nullptr);
   TextInput::shared().setPlatformHooks(nullptr, nullptr);
   Stage::instance().setRenderer(nullptr);
+  Stage::instance().setAudio(nullptr);
   window_.reset();
   delegate_ = nullptr;
-  return 0;
+  return launched ? 0 : 1;
 }
 
 void App::loop() {

@@ -2,6 +2,8 @@
 // The loop host: applies the options to the services, lets the delegate
 // launch (it opens the window), then runs frames until the stage quits.
 //
+// Desktop runs play sound on the mixer (recording audio when there is no
+// device); headless runs record it.
 // Headless runs step exactly the fixed step; desktop runs measure the time
 // between frames (a gap above 0.25 s counts as one step) and sleep to the
 // frame interval. Minimise and restore reach the delegate as background and
