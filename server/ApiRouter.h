@@ -26,7 +26,6 @@ class ApiRouter {
   explicit ApiRouter(ServerCore& core);
   // path is "group/action"; body is the raw request body ("data=" + Base64).
   ApiReply handle(const std::string& path, const std::string& body);
-  bool knows(const std::string& path) const { return routes_.count(path) > 0; }
 
  private:
   ApiReply run(const std::string& path, const Route& route, const std::string& payload, RequestFields fields);

@@ -16,8 +16,6 @@ class Rewards {
   static constexpr long long WALLET_CAP = 9999;
 
   void add(long long kind, long long amount) { items_.emplace_back(kind, amount); }
-  bool empty() const { return items_.empty(); }
-  std::size_t size() const { return items_.size(); }
   // Grants every item to the user; false when a unit could not be granted (serials ran out).
   bool grantAll(Database& db, UserRecord& user) const;
   std::string json() const;

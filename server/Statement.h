@@ -24,7 +24,6 @@ class Statement {
   void run();
   long long integer(int column) const;
   std::string text(int column) const;
-  bool isNull(int column) const;
 
  private:
   void bindOne(int index, long long v);

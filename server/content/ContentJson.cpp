@@ -69,5 +69,3 @@ ContentTables ContentJson::parseTables(const std::string& text) {
   }
   return tables;
 }
-
-ContentTable ContentJson::parseTable(const std::string& text) { return tableFrom(parse(text), "table"); }

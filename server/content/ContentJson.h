@@ -12,5 +12,4 @@ class ContentJson {
   static std::string tables(const ContentTables& tables);
   // Throws std::runtime_error when the text is not an object of objects of string objects.
   static ContentTables parseTables(const std::string& text);
-  static ContentTable parseTable(const std::string& text);
 };
