@@ -14,7 +14,9 @@
 #include "tools/assets/DuelArt.h"
 #include "tools/assets/IconArt.h"
 #include "tools/assets/Lettering.h"
+#include "tools/assets/ParticleArt.h"
 #include "tools/assets/PictureWriter.h"
+#include "tools/assets/RigArt.h"
 #include "tools/assets/ScreenArt.h"
 #include "tools/assets/SoundArt.h"
 #include "tools/assets/UiArt.h"
@@ -54,6 +56,8 @@ Catalogue pictures(const Content& content) {
   UiArt::add(c);
   ScreenArt::add(c);
   DuelArt::add(c, content.backgrounds);
+  ParticleArt::addTextures(c);
+  RigArt::addPictures(c);
   return c;
 }
 
@@ -75,9 +79,11 @@ int main(int argc, char** argv) {
     Catalogue catalogue = pictures(readContent());
     auto drawn = PictureWriter::write(catalogue, OutputDir(out));
     SoundArt::write(OutputDir(out));
+    ParticleArt::write(OutputDir(out));
+    RigArt::write(OutputDir(out));
     if (!contact.empty()) ContactSheet::write(drawn, OutputDir(contact));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assets: %zu pictures and the sounds in %.2f s\n", catalogue.pictures().size(), seconds);
+    std::printf("assets: %zu pictures, the sounds, particles and armatures in %.2f s\n", catalogue.pictures().size(), seconds);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assets: %s\n", e.what());
     return 1;
