@@ -1,23 +1,30 @@
 #include "duel/core/DuelSkill.h"
 
+#include <utility>
+
 #include "duel/core/DuelRules.h"
 
 float DuelSkill::Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
                          GraveTable& grave, FieldTable& field) {
-  SkillDeckIds = deck;
-  SkillHandIds = hand;
-  SkillGraveIds = grave;
-  SkillFieldIds = field;
+  // The run works on the engine's own containers and hands them back whole; swapping them in
+  // and out gives the same result as copying both ways without copying the lists.
+  SwapContainers(deck, hand, grave, field);
   fAnimation = animate;
   SkillCardId = card;
   SkillSide = side;
   EffectTime = 0;
-  if (IsSkillExe(side, card, cards, deck, hand, grave, field)) ExecuteSkillAction(side, card, cards);
-  deck = SkillDeckIds;
-  hand = SkillHandIds;
-  grave = SkillGraveIds;
-  field = SkillFieldIds;
+  if (IsSkillExe(side, card, cards, SkillDeckIds, SkillHandIds, SkillGraveIds, SkillFieldIds)) {
+    ExecuteSkillAction(side, card, cards);
+  }
+  SwapContainers(deck, hand, grave, field);
   return EffectTime > 0 ? EffectTime + PARTICLE_DYLAY_TIME : EffectTime;
+}
+
+void DuelSkill::SwapContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field) {
+  std::swap(SkillDeckIds, deck);
+  std::swap(SkillHandIds, hand);
+  std::swap(SkillGraveIds, grave);
+  std::swap(SkillFieldIds, field);
 }
 
 bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const DeckTable& deck, const HandTable& hand,

@@ -86,13 +86,14 @@ class DuelSkill {
     int level = 0;
   };
 
+  void SwapContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field);
   int ExecuteSkillAction(int side, int card, CardTable& cards);
   int IsGameEnd() const;
   void Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards);
   void ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const AttackHit& hit, const CardTable& cards);
 
   // Targeting steps.
-  void FlagSides(int targetSide, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+  void FlagSides(int targetSide, int areaMask, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                  const FieldTable& field);
   uint16_t Occupied(int side, const FieldTable& field) const;
   template <class Keep>

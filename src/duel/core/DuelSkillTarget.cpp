@@ -57,7 +57,9 @@ bool PassesState(const UnitState& u, int filter) {
 int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
-  FlagSides(entry.targetSide, deck, hand, grave, field);
+  // Every filter only clears flags, so the area mask can apply first and spare the others
+  // the areas it drops.
+  FlagSides(entry.targetSide, entry.areaMask, deck, hand, grave, field);
   const UnitState& user = cards[side][card];
   const int t = user.TargetId;
   const auto all = [&](auto&& keep) { KeepWhere(keep, cards, deck, hand, grave, field); };
@@ -67,15 +69,6 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
     case 3: all([t](const UnitState& u) { return u.TargetId == t; }); break;
     case 4: all([t](const UnitState& u) { return u.TargetId != t; }); break;
     default: break;
-  }
-  if (entry.areaMask != 0) {
-    const int mask = entry.areaMask;
-    for (int s = 0; s < SIDE_COUNT; ++s) {
-      if (!(mask & 1)) Flags.field[s] = 0;
-      if (!(mask & 2)) TargetFlags::Clear(Flags.deck[s]);
-      if (!(mask & 4)) Flags.hand[s] = 0;
-      if (!(mask & 8)) TargetFlags::Clear(Flags.grave[s]);
-    }
   }
   FilterGrade(side, card, entry.gradeFilter, cards, deck, hand, grave, field);
   FilterColor(side, card, entry.colorFilter, cards, deck, hand, grave, field);
@@ -91,17 +84,19 @@ uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
   return bits;
 }
 
-void DuelSkill::FlagSides(int targetSide, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                          const FieldTable& field) {
+// Areas: bit 0 field, bit 1 deck, bit 2 hand, bit 3 grave; 0 keeps all four.
+void DuelSkill::FlagSides(int targetSide, int areaMask, const DeckTable& deck, const HandTable& hand,
+                          const GraveTable& grave, const FieldTable& field) {
+  const int areas = areaMask == 0 ? 0xF : areaMask;
   for (int s = 0; s < SIDE_COUNT; ++s) {
     // 0 both sides, 1 side 0, 2 side 1; any other value selects no side.
     const bool on = targetSide == 0 || targetSide == s + 1;
-    TargetFlags::Fill(Flags.deck[s], deck[s].size(), on);
-    TargetFlags::Fill(Flags.grave[s], grave[s].size(), on);
+    TargetFlags::Fill(Flags.deck[s], deck[s].size(), on && (areas & 2));
+    TargetFlags::Fill(Flags.grave[s], grave[s].size(), on && (areas & 8));
     uint8_t slots = 0;
     for (int k = 0; k < HAND_SLOT_COUNT; ++k) slots |= hand[s][k] >= 0 ? 1u << k : 0;
-    Flags.hand[s] = on ? slots : 0;
-    Flags.field[s] = on ? Occupied(s, field) : 0;
+    Flags.hand[s] = on && (areas & 4) ? slots : 0;
+    Flags.field[s] = on && (areas & 1) ? Occupied(s, field) : 0;
   }
 }
 
