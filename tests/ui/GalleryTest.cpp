@@ -13,6 +13,7 @@
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/PageAndScrollLayer.h"
 
 namespace {
 
@@ -108,4 +109,32 @@ TEST_F(Gallery, ProgressDialogHalfWay) {
   h.step();
   shoot("progress.png");
   view->close();
+}
+
+TEST_F(Gallery, PagedContainerMidSwipe) {
+  PageAndScrollLayer* box = PageAndScrollLayer::create();
+  box->setPosition(0, 0);
+  box->setClippingRect(engine::Rect2(0, 0, 640, 800));
+  scene->add(box);
+  const char* titles[] = {"#{i40}クエスト", "#{i41}デッキ", "#{i42}ショップ"};
+  for (int p = 0; p < 3; ++p) {
+    engine::ColourLayer* page = engine::ColourLayer::create({40, 40, uint8_t(90 + 50 * p)}, 255, {640, p == 1 ? 1200.0f : 800});
+    box->addPageLayer(page);
+    DecorateLabel* title = DecorateLabel::create();
+    title->setPosition(40, page->contentSize().h - 40);
+    page->add(title);
+    title->setText(titles[p]);
+    for (int b = 0; b < 3; ++b)
+      box->addButton("button_win_01_01.png", "button_win_01_02.png", "項目 " + std::to_string(b + 1),
+                     {240, page->contentSize().h - 200 - b * 120.0f}, nullptr);
+  }
+  h.step();
+  h.touchBegin(0, {500, 400});
+  h.step();
+  h.touchMove(0, {380, 400});
+  h.step(6);
+  shoot("container_swipe.png");
+  h.touchEnd(0, {380, 400});
+  h.step(30);
+  shoot("container_page2.png");
 }

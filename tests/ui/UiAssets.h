@@ -48,3 +48,17 @@ inline void writeLabelIcons(const engine::Harness& h) {
 }
 
 }  // namespace uiassets
+
+namespace uiassets {
+
+// The paged container's pictures: 24 x 24 stars, an 8 x 64 side bar, and a
+// 100 x 50 button, normal and pressed.
+inline void writeContainerPictures(const engine::Harness& h) {
+  h.writeFile("unit_star_empty.png", assets::png(24, 24, {90, 90, 90, 255}));
+  h.writeFile("unit_star_full.png", assets::png(24, 24, {250, 220, 60, 255}));
+  h.writeFile("sidebar.png", assets::png(8, 64, {200, 200, 200, 255}));
+  h.writeFile("btn.png", assets::png(100, 50, {60, 140, 220, 255}));
+  h.writeFile("btn_on.png", assets::png(100, 50, {30, 90, 170, 255}));
+}
+
+}  // namespace uiassets
