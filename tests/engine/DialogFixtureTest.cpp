@@ -5,6 +5,8 @@
 
 #include "Assets.h"
 #include "Probe.h"
+#include "Resources.h"
+#include "engine/gfx/OffscreenRenderer.h"
 #include "engine/act/Act.h"
 #include "engine/input/InputHub.h"
 #include "engine/input/KeyCode.h"
@@ -149,6 +151,9 @@ TEST(DialogFixture, PopsInDrawsSheetFramesAndClipsThenClosesByButton) {
   f.h.step(3);  // 0.1 s
   EXPECT_EQ(window.node()->scale(), 1.0f);
   EXPECT_EQ(window.runningActionCount(), 0);
+  // For a look, not for pixel asserts.
+  f.h.stage().setRenderer(std::make_unique<OffscreenRenderer>(Rgb(40, 60, 90)));
+  EXPECT_TRUE(f.h.screenshot(testres::galleryPath("dialog_fixture.png")));
 
   const DrawCommand* button = nullptr;
   for (const auto& c : f.h.lastDrawList().commands())
