@@ -312,3 +312,22 @@ TEST(DuelSkillTest, StoneColourZeroShowsNoParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card whose colour is none of the four never gets a fifth column: a summon is refused and a
+// move to the field leaves it where it is.
+TEST(DuelSkillTest, NoFifthColumn) {
+  TestBoard t;
+  t.units.Add(fixture::Row(99, 0, 1));
+  for (int c = 0; c < 4; ++c) t.Field(0, 10 * (c + 1) + 1, c);
+  const int odd = t.Hand(0, 99, 0);
+  const int user = t.Deck(0, 31);
+  EXPECT_EQ(DuelRules::IsSummonNormal(0, odd, t.board.Cards, t.board.FieldIds), -1);
+  t.GiveSkill(0, user, {0x1040000000010017});  // an own hand card to the field
+  EXPECT_FLOAT_EQ(t.Execute(0, user), 0.0f);
+  EXPECT_EQ(t.board.HandIds[0][0], odd);
+  EXPECT_TRUE(t.board.CardsConserved(0));
+}
+
+}  // namespace
