@@ -139,7 +139,8 @@ std::vector<std::pair<std::string, Variant>> ParticleArt::files() {
                                            {"speedVariance", 60.0}, {"angleVariance", 180.0}, {"gravity", pair(0, -400)},
                                            {"startSize", 16.0}, {"endSize", 10.0}, {"startSpinVariance", 180.0}, {"endSpin", 540.0},
                                            {"startColour", rgba(Rgba{230, 236, 255, 255})}, {"endColour", rgba(Rgba{160, 170, 220, 255}, 0)}})});
-  out.push_back({"hahen_idou.plist", with(base(40, 0.3, 0.5), {{"rate", 120.0}, {"positionVariance", pair(30, 30)},
+  // The fragments fly to the grave with their node.
+  out.push_back({"hahen_idou.plist", with(base(40, 0.3, 0.5), {{"rate", 120.0}, {"positionVariance", pair(30, 30)}, {"positionType", "grouped"},
                                                                {"startColour", rgba(Rgba{200, 210, 255, 255})},
                                                                {"endColour", rgba(Rgba{120, 130, 200, 255}, 0)}})});
   struct SkillFile {
@@ -158,8 +159,9 @@ std::vector<std::pair<std::string, Variant>> ParticleArt::files() {
                                                                      {"startSize", 18.0}, {"endSize", 2.0},
                                                                      {"startColour", rgba(Rgba{255, 240, 170, 255})},
                                                                      {"endColour", rgba(Rgba{255, 200, 80, 255}, 0)}})});
+  // Placed at the dialog's corner: a spread of a whole screen each way covers it.
   out.push_back({"particle_texture_gacya2.plist",
-                 with(base(80, 1.6, -1), {{"rate", 40.0}, {"texture", STAR}, {"positionVariance", pair(320, 480)}, {"gravity", pair(0, 40)},
+                 with(base(320, 1.6, -1), {{"rate", 160.0}, {"texture", STAR}, {"positionVariance", pair(640, 960)}, {"gravity", pair(0, 40)},
                                           {"startSize", 26.0}, {"startSizeVariance", 10.0}, {"endSize", 4.0}, {"startSpinVariance", 180.0},
                                           {"endSpin", 180.0}, {"startColour", rgba(Rgba{200, 236, 255, 255})},
                                           {"endColour", rgba(Rgba{120, 180, 255, 255}, 0)}})});

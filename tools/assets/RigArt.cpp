@@ -37,12 +37,7 @@ std::string crystalPicture(const Crystal& c, int stage) { return c.folder + "_cr
 Canvas softGlow(int w, int h, Rgba c) {
   Canvas canvas(w, h, CLEAR);
   Paint p(canvas);
-  float rx = w / 2.0f, ry = h / 2.0f;
-  p.shape({0, 0, static_cast<float>(w), static_cast<float>(h)}, [](float, float) { return -1.0f; }, [=](float x, float y) {
-    float d = std::hypot((x - rx) / rx, (y - ry) / ry);
-    float t = std::max(0.0f, 1 - d);
-    return withAlpha(c, static_cast<int>(c.a * t * t));
-  });
+  Widgets::softGlow(p, {0, 0, static_cast<float>(w), static_cast<float>(h)}, c);
   return canvas;
 }
 

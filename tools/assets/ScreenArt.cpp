@@ -41,7 +41,7 @@ Canvas companyLogo() {
 Canvas titleLogo() {
   Canvas c(560, 320, CLEAR);
   Paint p(c);
-  p.glow({60, 60, 440, 200}, Paint::roundBox({80, 80, 400, 160}, 60), 40, withAlpha(Rgba{120, 140, 255, 255}, 120));
+  Widgets::softGlow(p, {0, 40, 560, 280}, withAlpha(Rgba{120, 140, 255, 255}, 150));
   for (int color = 1; color <= 4; ++color) {
     float x = 280 + (color - 2.5f) * 70;
     p.circle(x, 46, 22, withAlpha(INK, 220));

@@ -131,10 +131,7 @@ void UiArt::add(Catalogue& c) {
   c.add("particle_texture.png", [] {
     Canvas dot(8, 8, CLEAR);
     Paint p(dot);
-    p.shape({0, 0, 8, 8}, Paint::disc(4, 4, 4), [](float x, float y) {
-      float t = 1 - std::min(1.0f, std::hypot(x - 4, y - 4) / 4);
-      return withAlpha(WHITE, static_cast<int>(255 * t));
-    });
+    Widgets::softGlow(p, {0, 0, 8, 8}, WHITE);
     return dot;
   });
 }

@@ -76,6 +76,14 @@ void Widgets::rimmed(Paint& p, Box b, float radius, Tone body, float rim) {
   p.roundRect(b.inset(1.5f + rim), std::max(0.0f, radius - 1.5f - rim), body.top, body.bottom);
 }
 
+void Widgets::softGlow(Paint& p, Box b, Rgba c) {
+  float rx = b.w / 2, ry = b.h / 2, cx = b.cx(), cy = b.cy();
+  p.shape(b, [](float, float) { return -1.0f; }, [=](float x, float y) {
+    float t = std::max(0.0f, 1 - std::hypot((x - cx) / rx, (y - cy) / ry));
+    return withAlpha(c, static_cast<int>(c.a * t * t));
+  });
+}
+
 void Widgets::rimmedDisc(Paint& p, float cx, float cy, float r, Tone body, float rim) {
   p.circle(cx, cy, r, withAlpha(INK, 230));
   p.circle(cx, cy, r - 1.5f, GOLD, GOLD_DARK);
@@ -154,13 +162,9 @@ Canvas Widgets::backdrop(int w, int h, Rgba top, Rgba bottom, Rgba glowColor, un
   c.verticalGradient(top, bottom);
   Paint p(c);
   Scatter rnd{seed};
-  Box all{0, 0, static_cast<float>(w), static_cast<float>(h)};
   for (int i = 0; i < 4; ++i) {
     float gx = w * (0.15f + 0.7f * rnd.next()), gy = h * (0.1f + 0.8f * rnd.next()), gr = w * (0.25f + 0.2f * rnd.next());
-    p.shape(all, Paint::disc(gx, gy, gr), [gx, gy, gr, glowColor](float x, float y) {
-      float t = 1 - std::min(1.0f, std::hypot(x - gx, y - gy) / gr);
-      return withAlpha(glowColor, static_cast<int>(70 * t * t));
-    });
+    softGlow(p, {gx - gr, gy - gr, 2 * gr, 2 * gr}, withAlpha(glowColor, 70));
   }
   for (int i = 0; i < 90; ++i) {
     float sx = w * rnd.next(), sy = h * rnd.next(), sr = 0.6f + 1.6f * rnd.next();
