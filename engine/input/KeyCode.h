@@ -4,6 +4,9 @@ namespace engine {
 
 enum KeyCode : int {
   kKeyBack = 6,
+  // Heard only by an editing text field (the key focus).
+  kKeyBackspace = 8,
+  kKeyEnter = 13,
 };
 
 // Passed to key listeners; consume() keeps every later listener from hearing it.
