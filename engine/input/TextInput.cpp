@@ -7,13 +7,13 @@ TextInput& TextInput::shared() {
   return input;
 }
 
-void TextInput::attach(TextInputClient* client) {
+void TextInput::begin(TextInputClient* client) {
   bool starting = !client_;
   client_ = client;
   if (starting && client_ && start_) start_();
 }
 
-void TextInput::detach(TextInputClient* client) {
+void TextInput::end(TextInputClient* client) {
   if (client_ != client || !client_) return;
   client_ = nullptr;
   if (stop_) stop_();
@@ -24,20 +24,8 @@ void TextInput::setPlatformHooks(std::function<void()> start, std::function<void
   stop_ = std::move(stop);
 }
 
-void TextInput::insert(const std::string& utf8) {
-  if (client_ && !utf8.empty()) client_->insertText(utf8);
-}
-
 void TextInput::compose(const std::string& utf8) {
   if (client_) client_->setComposition(utf8);
-}
-
-void TextInput::backspace() {
-  if (client_) client_->deleteBackward();
-}
-
-void TextInput::enter() {
-  if (client_) client_->returnPressed();
 }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #pragma once
-// The keyboard's text path. One client (an editing text field) at a time
-// receives typed text, the IME's inline composition, Backspace and Return;
-// while one is attached, keys go to it instead of the key listeners. The
-// platform (or the harness) feeds it; the platform's hooks turn its text
-// input and IME on and off as clients come and go.
+// The platform's text input and IME, on while a text field edits. Typed text,
+// Backspace and Enter reach the field through the input hub's key focus, in
+// the input phase; the IME's composition (text not yet committed) is only
+// shown, so it goes straight to the editing client.
 #include <functional>
 #include <string>
 
@@ -12,11 +11,8 @@ namespace engine {
 class TextInputClient {
  public:
   virtual ~TextInputClient() = default;
-  virtual void insertText(const std::string& utf8) = 0;
-  // The text being composed, not yet committed ("" when composition ends).
+  // "" when the composition ends.
   virtual void setComposition(const std::string& utf8) = 0;
-  virtual void deleteBackward() = 0;
-  virtual void returnPressed() = 0;
 };
 
 class TextInput {
@@ -24,19 +20,14 @@ class TextInput {
   static TextInput& shared();
 
   // Replaces any other client.
-  void attach(TextInputClient* client);
-  // Only when it is the attached client.
-  void detach(TextInputClient* client);
-  TextInputClient* client() const { return client_; }
+  void begin(TextInputClient* client);
+  // Only when it is the client.
+  void end(TextInputClient* client);
   bool active() const { return client_ != nullptr; }
 
   void setPlatformHooks(std::function<void()> start, std::function<void()> stop);
-
-  // Input, delivered to the client when there is one.
-  void insert(const std::string& utf8);
+  // From the platform's IME.
   void compose(const std::string& utf8);
-  void backspace();
-  void enter();
 
  private:
   TextInputClient* client_ = nullptr;

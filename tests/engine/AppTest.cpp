@@ -177,3 +177,23 @@ TEST_F(SdlWindowTest, MinimiseRestoreAndFocusLossReachTheLifecycle) {
   h.step();
   EXPECT_EQ(touches, (std::vector<std::string>{"began 0 20,940", "cancelled"}));
 }
+
+TEST_F(SdlWindowTest, AnEditingFieldGetsTextBackspaceAndEnter) {
+  KeyListener* field = KeyListener::create();
+  std::vector<std::string> heard;
+  field->onText = [&](const std::string& t) { heard.push_back("text " + t); };
+  field->onPressed = [&](KeyEvent& e) { heard.push_back("key " + std::to_string(e.code())); };
+  h.stage().input().addKeyListener(field, scene);
+  h.stage().input().setKeyFocus(field);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "名前");
+  push(text);
+  key(SDLK_BACKSPACE, false);
+  key(SDLK_BACKSPACE, true);  // held: repeats while editing
+  key(SDLK_RETURN, false);
+  key(SDLK_a, false);
+  h.step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"text 名前", "key 8", "key 8", "key 13"}));
+  EXPECT_TRUE(keys.empty()) << "the focus hears keys alone";
+}

@@ -6,12 +6,14 @@
 #include "Resources.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/OffscreenRenderer.h"
+#include "engine/input/TextInput.h"
 #include "engine/stage/Stage.h"
 #include "engine/nodes/ClipNode.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/NineSlice.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/TextField.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/testkit/Harness.h"
 
@@ -223,4 +225,34 @@ TEST_F(Gallery, ProgressBars) {
     pct->enableShadow({0, 0, 0, 255}, {1, -1});
   }
   shoot("progressbars.png");
+}
+
+TEST_F(Gallery, TextFields) {
+  std::string file = windowPicture();
+  auto field = [&](float y) {
+    TextField* f = TextField::create({400, 64}, file);
+    f->setFont(kFont, 48);
+    f->setTextColour({0, 0, 0});
+    f->setPlaceholder("最大８文字まで");
+    f->setPlaceholderColour({128, 128, 128});
+    f->setMaxLength(12);
+    f->setPosition(320, y);
+    scene->add(f);
+    return f;
+  };
+  field(840);                                   // empty: the placeholder
+  field(720)->setText("クイルマール");           // typed
+  TextField* composing = field(600);            // editing, the IME composing
+  composing->setText("名前");
+  composing->openInput();
+  TextInput::shared().compose("にゅうりょく");
+  h.step();
+  TextField* lengthy = field(480);              // longer than the box: the end stays in view
+  lengthy->setText("とても長い名前を入力しました");
+  TextField* small = field(360);
+  small->setFont(kFont, 24);
+  small->setText("Latin and 日本語, size 24");
+  TextLabel* caption = label("テキスト入力: 空・入力済み・変換中・長文・小さい文字", 22, {}, {20, 250});
+  caption->enableShadow({0, 0, 0, 255}, {1, -1});
+  shoot("textfields.png");
 }

@@ -103,7 +103,9 @@ void SdlWindow::handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: key(e.key); break;
-    case SDL_TEXTINPUT: TextInput::shared().insert(e.text.text); break;
+    case SDL_TEXTINPUT:
+      if (Stage::instance().input().keyFocus()) Stage::instance().input().queueText(e.text.text);
+      break;
     case SDL_TEXTEDITING: TextInput::shared().compose(e.edit.text); break;
     default: break;
   }
@@ -133,15 +135,13 @@ void SdlWindow::windowEvent(const SDL_WindowEvent& e) {
 
 void SdlWindow::key(const SDL_KeyboardEvent& e) {
   bool down = e.type == SDL_KEYDOWN;
-  TextInput& text = TextInput::shared();
-  if (text.active()) {  // held Backspace repeats while typing
-    if (!down) return;
-    if (e.keysym.sym == SDLK_BACKSPACE) text.backspace();
-    if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) text.enter();
-    return;
+  InputHub& input = Stage::instance().input();
+  if (input.keyFocus()) {  // an editing field; a held Backspace repeats
+    if (e.keysym.sym == SDLK_BACKSPACE) input.queueKey(kKeyBackspace, down);
+    if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) input.queueKey(kKeyEnter, down);
   }
   if (e.repeat) return;
-  if (e.keysym.sym == SDLK_ESCAPE) Stage::instance().input().queueKey(kKeyBack, down);
+  if (e.keysym.sym == SDLK_ESCAPE) input.queueKey(kKeyBack, down);
 }
 
 void SdlWindow::mouse(int phase, int x, int y) {

@@ -3,8 +3,9 @@
 // logical size (a frame larger than the desktop is shown scaled down).
 // Events: the left mouse button is the first finger (id 0); Escape is the
 // back key (auto-repeat ignored); minimise and restore are background and
-// foreground; focus loss cancels the touches; while text input is on, typed
-// text, the IME's composition, Backspace and Return go to the text input.
+// foreground; focus loss reports too. While a text field holds the key
+// focus, typed text, Backspace and Return are queued for it and the IME's
+// composition goes to the text input.
 #include <SDL2/SDL.h>
 
 #include <memory>
