@@ -142,19 +142,16 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
       for (int level = 0; level < LEVEL_COUNT; ++level) {
         const int unit = c.field[side_][col][level];
         if (unit < 0 || c.cards[side_][unit].State != UnitState::STATE_ACTIVE) continue;
-        bool recorded = false;
         if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
           consider(subset, unit, true, GetActionCPUValue(false, c.cards, c.deck, c.hand, c.grave, c.field));
-          recorded = true;
           ResetCopy();
           ReplaySummons(list);
         }
+        // A refused attack or a skill that applied nothing leaves the copy as it was, so only a
+        // skill that ran needs the copy reset again.
         if (board_.Cards[side_][unit].SkillType != UnitState::SKILL_TYPE_NONE &&
             skill.Execute(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
           consider(subset, unit, false, GetActionCPUValue(true, c.cards, c.deck, c.hand, c.grave, c.field));
-          recorded = true;
-        }
-        if (recorded) {
           ResetCopy();
           ReplaySummons(list);
         }
