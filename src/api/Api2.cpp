@@ -42,6 +42,20 @@ std::string& configuredImageUrl() {
 
 const ApiCallInfo& callInfo(const std::string& name) { return *ApiCallTable::byName(name); }
 
+RequestFields requestFields(const ApiCallInfo& info, const std::string& tid, const std::string& first,
+                            const std::string& second) {
+  RequestFields fields{{"tid", tid}};
+  if (info.body == ApiCallInfo::Body::TokenAndTid) fields["token"] = Api2::getToken();
+  if (info.body == ApiCallInfo::Body::Register) {
+    fields["uuid1"] = Api2::getUuid();
+    fields["uuid2"] = Api2::getUuid();
+    fields["carrier_id"] = "2";
+  }
+  if (!info.first.empty()) fields[info.first] = first;
+  if (!info.second.empty()) fields[info.second] = second;
+  return fields;
+}
+
 }  // namespace
 
 // ---- Encoding and identity
@@ -119,26 +133,9 @@ void Api2::request(const std::string& apiName, const std::string& first, const s
   const ApiCallInfo* info = ApiCallTable::byName(apiName);
   if (!info || info->body == ApiCallInfo::Body::Local) return;
   std::string tid = getTransactionId();
-  RequestFields fields;
-  switch (info->body) {
-    case ApiCallInfo::Body::TokenAndTid:
-      fields["token"] = getToken();
-      fields["tid"] = tid;
-      break;
-    case ApiCallInfo::Body::Register:
-      fields["uuid1"] = getUuid();
-      fields["uuid2"] = getUuid();
-      fields["carrier_id"] = "2";
-      fields["tid"] = tid;
-      break;
-    default:
-      fields["tid"] = tid;
-  }
-  if (!info->first.empty()) fields[info->first] = first;
-  if (!info->second.empty()) fields[info->second] = second;
   std::string payload = info->body == ApiCallInfo::Body::TokenOnly
                             ? getEncodedToken(info->pair.type, info->pair.file)
-                            : getEncodedJson(info->pair.type, info->pair.file, fields);
+                            : getEncodedJson(info->pair.type, info->pair.file, requestFields(*info, tid, first, second));
   setParameterAndPost(info->pair.type, info->pair.file, apiName, baseUrl + info->path, payload, tid,
                       &Api2::ApiHttpResponse);
 }
