@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/gfx/DrawList.h"
 #include "engine/stage/View.h"
@@ -14,35 +15,58 @@ struct Colour {
   float r, g, b, a;  // 0..1, straight alpha
 };
 
-Colour sampleBilinear(const Bitmap& bmp, const Rect2& src, float u, float v) {
-  // Texel centres sit at half pixels; clamp inside the source rectangle so
-  // that neighbouring frames of a sheet never bleed in.
-  float x = std::clamp(src.x + u * src.w - 0.5f, src.x, src.maxX() - 1);
-  float y = std::clamp(src.y + v * src.h - 0.5f, src.y, src.maxY() - 1);
-  int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-  int x1 = std::min(x0 + 1, int(src.maxX()) - 1), y1 = std::min(y0 + 1, int(src.maxY()) - 1);
-  float fx = x - float(x0), fy = y - float(y0);
-  Colour out{0, 0, 0, 0};
-  auto accumulate = [&](int px, int py, float w) {
-    Rgba p = bmp.pixel(px, py);
-    float a = p.a / 255.f * w;
-    // Premultiplied while filtering, so transparent texels add no colour.
-    out.r += p.r / 255.f * a;
-    out.g += p.g / 255.f * a;
-    out.b += p.b / 255.f * a;
-    out.a += a;
-  };
-  accumulate(x0, y0, (1 - fx) * (1 - fy));
-  accumulate(x1, y0, fx * (1 - fy));
-  accumulate(x0, y1, (1 - fx) * fy);
-  accumulate(x1, y1, fx * fy);
-  if (out.a > 0) {
-    out.r /= out.a;
-    out.g /= out.a;
-    out.b /= out.a;
+// Bilinear, premultiplied while filtering so transparent texels add no
+// colour. Texel centres sit at half pixels; the taps stay inside the source
+// rectangle so that neighbouring frames of a sheet never bleed in.
+class Sampler {
+ public:
+  Sampler(const Bitmap& bmp, const Rect2& src)
+      : data_(bmp.data()),
+        stride_(size_t(bmp.width()) * 4),
+        src_(src),
+        minX_(std::max(0, int(src.x))),
+        minY_(std::max(0, int(src.y))),
+        maxX_(std::min(bmp.width(), int(std::ceil(src.maxX()))) - 1),
+        maxY_(std::min(bmp.height(), int(std::ceil(src.maxY()))) - 1) {}
+
+  bool empty() const { return maxX_ < minX_ || maxY_ < minY_; }
+
+  Colour at(float u, float v) const {
+    float x = std::clamp(src_.x + u * src_.w - 0.5f, float(minX_), float(maxX_));
+    float y = std::clamp(src_.y + v * src_.h - 0.5f, float(minY_), float(maxY_));
+    int x0 = int(x), y0 = int(y);
+    int x1 = std::min(x0 + 1, maxX_), y1 = std::min(y0 + 1, maxY_);
+    float fx = x - float(x0), fy = y - float(y0);
+    Colour out{0, 0, 0, 0};
+    tap(x0, y0, (1 - fx) * (1 - fy), out);
+    tap(x1, y0, fx * (1 - fy), out);
+    tap(x0, y1, (1 - fx) * fy, out);
+    tap(x1, y1, fx * fy, out);
+    if (out.a > 0) {
+      float inv = 1 / out.a;
+      out.r *= inv;
+      out.g *= inv;
+      out.b *= inv;
+    }
+    return out;
   }
-  return out;
-}
+
+ private:
+  void tap(int x, int y, float w, Colour& out) const {
+    const uint8_t* p = data_ + size_t(y) * stride_ + size_t(x) * 4;
+    float a = p[3] * w;
+    out.r += p[0] * a;
+    out.g += p[1] * a;
+    out.b += p[2] * a;
+    out.a += a;
+    // Channels are scaled to 0..1 together below.
+  }
+
+  const uint8_t* data_;
+  size_t stride_;
+  Rect2 src_;
+  int minX_, minY_, maxX_, maxY_;
+};
 
 void blend(uint8_t* dst, Colour src, BlendMode mode) {
   if (src.a <= 0) return;
@@ -54,6 +78,18 @@ void blend(uint8_t* dst, Colour src, BlendMode mode) {
   }
   float da = dst[3] / 255.f;
   dst[3] = uint8_t(std::clamp((src.a + da * (1 - src.a)) * 255.f + 0.5f, 0.f, 255.f));
+}
+
+// Narrows [lo, hi) to the x where base + slope * x lies in [0, 1).
+void narrow(float base, float slope, float& lo, float& hi) {
+  if (std::fabs(slope) < 1e-9f) {
+    if (base < 0 || base >= 1) hi = lo;
+    return;
+  }
+  float a = -base / slope, b = (1 - base) / slope;
+  if (a > b) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
 }
 
 }  // namespace
@@ -92,27 +128,40 @@ void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
     minY = std::max(minY, a.y);
     maxY = std::min(maxY, b.y);
   }
-  int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(frame_.width(), int(std::ceil(maxX)));
   int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(frame_.height(), int(std::ceil(maxY)));
 
-  const Bitmap* tex = c.texture ? &c.texture->bitmap() : nullptr;
+  std::unique_ptr<Sampler> sampler;
+  if (c.texture) {
+    sampler = std::make_unique<Sampler>(c.texture->bitmap(), c.source);
+    if (sampler->empty()) return;
+  }
   Colour tint{c.colour.r / 255.f, c.colour.g / 255.f, c.colour.b / 255.f, c.colour.a / 255.f};
+  // Texel channels come out of the sampler in 0..255 and alpha in 0..255:
+  // one scale folds both into the tint.
+  const float unit = 1 / 255.f;
+  // u and v move linearly along a row: u = u0 + du * x, v = v0 + dv * x.
+  float du = ev.y / det, dv = -eu.y / det;
   for (int y = y0; y < y1; ++y) {
     float py = float(y) + 0.5f;
     if (py < minY || py >= maxY) continue;
+    float dy = py - o.y;
+    // At px = x + 0.5: dx = x + 0.5 - o.x.
+    float uBase = ((0.5f - o.x) * ev.y - dy * ev.x) / det;
+    float vBase = (eu.x * dy - eu.y * (0.5f - o.x)) / det;
+    float lo = std::max(minX - 0.5f, 0.f), hi = std::min(maxX - 0.5f, float(frame_.width()));
+    narrow(uBase, du, lo, hi);
+    narrow(vBase, dv, lo, hi);
+    int x0 = std::max(0, int(std::ceil(lo))), x1 = std::min(frame_.width(), int(std::ceil(hi)));
     uint8_t* row = frame_.data() + size_t(y) * size_t(frame_.width()) * 4;
     for (int x = x0; x < x1; ++x) {
-      float px = float(x) + 0.5f;
-      if (px < minX || px >= maxX) continue;
-      float dx = px - o.x, dy = py - o.y;
-      float u = (dx * ev.y - dy * ev.x) / det;
-      float v = (eu.x * dy - eu.y * dx) / det;
+      float u = uBase + du * float(x), v = vBase + dv * float(x);
       if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
       Colour s = tint;
-      if (tex) {
+      if (sampler) {
         // Texture rows run from the top, the quad's v from the bottom.
-        Colour t = sampleBilinear(*tex, c.source, u, 1 - v);
-        s = {t.r * tint.r, t.g * tint.g, t.b * tint.b, t.a * tint.a};
+        Colour t = sampler->at(u, 1 - v);
+        if (t.a <= 0) continue;
+        s = {t.r * unit * tint.r, t.g * unit * tint.g, t.b * unit * tint.b, t.a * unit * tint.a};
       }
       blend(row + size_t(x) * 4, s, c.blend);
     }

@@ -78,3 +78,21 @@ TEST(OffscreenRenderer, FollowsTheViewScale) {
   EXPECT_EQ(at(r, 20, 119), Rgba(0, 0, 0, 255));
   EXPECT_EQ(at(r, 0, 99), Rgba(0, 0, 0, 255));
 }
+
+TEST(OffscreenRenderer, FillsRotatedQuadsInsideTheirEdgesOnly) {
+  View view = viewOf(40, 40);
+  DrawCommand diamond;  // a square turned by 45 degrees around (20, 20)
+  diamond.corners[0] = {20, 4};
+  diamond.corners[1] = {36, 20};
+  diamond.corners[2] = {20, 36};
+  diamond.corners[3] = {4, 20};
+  diamond.colour = {0, 255, 0, 255};
+  DrawList list;
+  list.add(diamond);
+  OffscreenRenderer r;
+  r.render(list, view);
+  EXPECT_EQ(at(r, 20, 20), Rgba(0, 255, 0, 255));
+  EXPECT_EQ(at(r, 5, 20), Rgba(0, 255, 0, 255));
+  EXPECT_EQ(at(r, 6, 6), Rgba(0, 0, 0, 255)) << "inside the bounding box, outside the quad";
+  EXPECT_EQ(at(r, 33, 33), Rgba(0, 0, 0, 255));
+}
