@@ -124,12 +124,13 @@ Canvas lotteryPage(const std::string& title, Tone tone) {
   Canvas c(576, 512, CLEAR);
   Paint p(c);
   Widgets::drawPanel(p, {0, 0, 576, 512}, 24);
-  Box art{24, 88, 528, 300};
+  // The page's buttons stand 72 up from its bottom edge, below the art.
+  Box art{24, 84, 528, 240};
   p.roundRect(art, 20, tone.top, tone.bottom);
   for (int i = 0; i < 3; ++i) {
-    float x = 168 + i * 120.0f, s = i == 1 ? 96 : 64;
-    Glyphs::draw(p, Glyph::Crystal, x + 3, 240 + 4, s, withAlpha(INK, 120));
-    Glyphs::draw(p, Glyph::Crystal, x, 240, s, i == 1 ? Rgba{190, 236, 255, 255} : Rgba{150, 200, 250, 255});
+    float x = 168 + i * 120.0f, s = i == 1 ? 90 : 60;
+    Glyphs::draw(p, Glyph::Crystal, x + 3, 208, s, withAlpha(INK, 120));
+    Glyphs::draw(p, Glyph::Crystal, x, 204, s, i == 1 ? Rgba{190, 236, 255, 255} : Rgba{150, 200, 250, 255});
   }
   Lettering::draw(c, title, 288, 48, {44, GOLD, INK, 3});
   return c;
