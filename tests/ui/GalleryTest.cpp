@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "UiAssets.h"
+#include "engine/act/Act.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Scene.h"
@@ -13,6 +14,8 @@
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/MoveParticle.h"
+#include "ui/ParticleReset.h"
 #include "ui/PageAndScrollLayer.h"
 
 namespace {
@@ -137,4 +140,22 @@ TEST_F(Gallery, PagedContainerMidSwipe) {
   h.touchEnd(0, {380, 400});
   h.step(30);
   shoot("container_page2.png");
+}
+
+TEST_F(Gallery, ParticlesInFlight) {
+  const char* files[] = {"fx_fire8/particle_texture1.plist", "fx_water3/particle_texture1.plist",
+                         "fx_wind4/particle_texture1.plist", "fx_light4/particle_texture1.plist"};
+  int i = 0;
+  for (const char* file : files) {
+    MoveParticle* e = MoveParticle::create(file);
+    if (!e) continue;
+    const engine::Vec2 start{80.0f + 160 * i, 120}, end{560.0f - 160 * i, 840};
+    e->Setting(0.8f, start, end, {}, MoveParticle::MOVE_CURVE, true, i % 2 ? 1.0f : -1.0f);
+    scene->add(e);
+    scene->run(engine::act::sequence({engine::act::onNode(e, ParticleReset::create()), e->GetMoveAction()}));
+    ++i;
+  }
+  EXPECT_GT(i, 0);
+  h.step(30);
+  shoot("particles.png");
 }

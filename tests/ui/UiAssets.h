@@ -62,3 +62,19 @@ inline void writeContainerPictures(const engine::Harness& h) {
 }
 
 }  // namespace uiassets
+
+namespace uiassets {
+
+// "spark.plist": 10 particles a second, each living `life` seconds, emitting
+// for `duration` seconds (negative: endless), plain squares of 4 units.
+inline void writeSpark(const engine::Harness& h, double life = 0.25, double duration = 0.5) {
+  auto real = [](const char* key, double v) {
+    return std::string("<key>") + key + "</key><real>" + std::to_string(v) + "</real>";
+  };
+  h.writeFile("spark.plist", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>") +
+                                 "<key>capacity</key><integer>50</integer>" + real("rate", 10) + real("life", life) +
+                                 real("duration", duration) + real("startSize", 4) + real("endSize", 0) +
+                                 "</dict></plist>\n");
+}
+
+}  // namespace uiassets
