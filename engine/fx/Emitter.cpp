@@ -43,7 +43,8 @@ Emitter* Emitter::create(const std::string& file) {
 Emitter* Emitter::create(const EmitterDef& def) { return make<Emitter>(def); }
 
 bool Emitter::init() {
-  if (def_.capacity < 1) return false;
+  if (def_.capacity < 1 || def_.life.base <= 0) return false;
+  if (def_.rate <= 0) def_.rate = def_.capacity / def_.life.base;
   particles_.reserve(size_t(def_.capacity));
   if (!def_.texture.empty()) frame_ = FxFile::picture(def_.texture, def_.folder);
   if (!def_.texture.empty() && !frame_) log("Emitter: texture %s not found; plain particles", def_.texture.c_str());
@@ -176,28 +177,19 @@ void Emitter::finish() {
 
 void Emitter::onFinished() { detach(true); }
 
-Vec2 Emitter::centreInWorld(const Particle& p, const Affine& world) const {
-  const Vec2 offset = linearPart(world).apply(p.position);
-  switch (def_.positionType) {
-    case PositionType::Free: return p.origin + offset;
-    case PositionType::Relative: {
-      const Affine parentWorld = parent() ? parent()->worldTransform() : Affine::identity();
-      return parentWorld.apply(p.origin) + offset;
-    }
-    case PositionType::Grouped: break;
-  }
-  return world.apply(p.origin + p.position);
-}
-
 void Emitter::draw(DrawList& list, const Affine& world) {
   if (particles_.empty()) return;
   const Affine linear = linearPart(world);
+  // Maps a particle's origin into the world; offsets turn and scale with the emitter.
+  Affine originToWorld = Affine::identity();
+  if (def_.positionType == PositionType::Relative && parent()) originToWorld = parent()->worldTransform();
+  if (def_.positionType == PositionType::Grouped) originToWorld = world;
   const Rgb tint = displayedColour();
   const float opacity = displayedOpacity() / 255.0f;
   for (const Particle& p : particles_) {
     const float half = p.size / 2;
     const Affine shape = linear * Affine::rotation(p.rotation);
-    const Vec2 centre = centreInWorld(p, world);
+    const Vec2 centre = originToWorld.apply(p.origin) + linear.apply(p.position);
     DrawCommand c;
     const Vec2 local[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     for (int i = 0; i < 4; ++i) c.corners[i] = centre + shape.apply(local[i]);

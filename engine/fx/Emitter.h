@@ -105,7 +105,6 @@ class Emitter : public Node {
   void move(Particle& p, float dt) const;
   void finish();
   Vec2 birthOrigin() const;
-  Vec2 centreInWorld(const Particle& p, const Affine& world) const;
 
   EmitterDef def_;
   RcPtr<SpriteFrame> frame_;

@@ -70,7 +70,7 @@ enum class PositionType { Free, Relative, Grouped };
 
 struct EmitterDef {
   int capacity = 0;
-  float rate = 0;
+  float rate = 0;  // 0 or less: capacity / life
   float duration = -1;
   Spread life;
   Spread angle{90, 0};

@@ -133,7 +133,11 @@ void Rig::playFrom(int frame) { seek(frame, false); }
 void Rig::holdAt(int frame) { seek(frame, true); }
 
 void Rig::seek(int frame, bool paused) {
-  if (movement_ < 0) return;
+  if (movement_ < 0) {
+    // A rig that never played holds or plays on in its first movement.
+    if (def_->movements.empty()) return;
+    start(0, def_->movements[0].loop);
+  }
   position_ = std::clamp(frame, 0, def_->movements[movement_].frames - 1);
   paused_ = paused;
   complete_ = false;

@@ -42,7 +42,8 @@ class Rig : public Node {
   bool isPaused() const { return paused_; }
   // Halts at the current frame, as pause.
   void stop() { pause(); }
-  // Plays on from the frame: events of that frame count as passed.
+  // Plays on from the frame: events of that frame count as passed. Both use
+  // the first movement when none has been played.
   void playFrom(int frame);
   // Shows the frame and pauses there.
   void holdAt(int frame);

@@ -278,3 +278,17 @@ TEST(Rig, WithoutASizeTheSetupPoseGivesTheBox) {
   EXPECT_NEAR(rig->anchor().x, 16.0f / 34, 1e-6);
   EXPECT_NEAR(rig->anchor().y, 0.5f, 1e-6);
 }
+
+TEST(Rig, ARigThatNeverPlayedHoldsInItsFirstMovement) {
+  const auto def = rigFrom(R"({"name": "lock", "frames": 8}, {"name": "other", "frames": 3})");
+  Stagehand s;
+  Rig* lock = s.add(def);
+  lock->holdAt(1);
+  s.run(1);
+  EXPECT_EQ(lock->currentMovement(), "lock");
+  EXPECT_EQ(lock->currentFrame(), 1);
+  EXPECT_TRUE(s.events.empty());
+  lock->playIndex(0);  // the release: played once
+  s.run(1);
+  EXPECT_EQ(s.events, (Events{"START lock", "COMPLETE lock"}));
+}
