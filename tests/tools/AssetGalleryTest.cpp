@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/base/PlistReader.h"
+#include "engine/fx/Emitter.h"
+#include "engine/fx/Rig.h"
+#include "engine/fx/RigLibrary.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/nodes/NineSlice.h"
@@ -55,6 +58,27 @@ class AssetGallery : public ::testing::Test {
     for (int i = 0; i < grade; ++i) put("unit_ball_0" + std::to_string(color) + ".png", stones[i], ring);
     put("unit_skill_01_01.png", {48, 12}, ring);
     return f;
+  }
+
+  // The armature of file at a frame of one of its movements ("" for the first).
+  Rig* rigAt(const std::string& file, const std::string& name, const std::string& movement, int frame, Vec2 at) {
+    EXPECT_TRUE(RigLibrary::shared().loadFile(file)) << file;
+    Rig* rig = Rig::create(name);
+    EXPECT_TRUE(rig) << name;
+    if (!rig) return nullptr;
+    rig->setPosition(at);
+    scene->add(rig);
+    if (movement.empty()) rig->playIndex(0);
+    else rig->play(movement);
+    rig->holdAt(frame);
+    return rig;
+  }
+
+  void emitter(const std::string& file, Vec2 at) {
+    Emitter* e = Emitter::create(file);
+    ASSERT_TRUE(e) << file;
+    e->setPosition(at);
+    scene->add(e);
   }
 
   void label(const std::string& text, float size, Vec2 at) {
@@ -140,4 +164,34 @@ TEST_F(AssetGallery, DuelBoard) {
   put("main_result_01.png", {320, 820});
   h.step();
   shoot("assets_duel.png");
+}
+
+TEST_F(AssetGallery, EffectsAtTheirMoments) {
+  put("quest_bg_00_01.png", {320, 504});
+  for (int stage = 0; stage < 4; ++stage) {
+    const int frames[] = {0, 30, 60, 90};
+    Rig* crystal = rigAt("gacha_gold/gacha_gold.ExportJson", "gacha_gold", "", frames[stage], {80 + 160.0f * stage, 780});
+    if (crystal) crystal->setScale(0.45f);
+  }
+  rigAt("tutorial_unit_04/tutorial_unit_04.ExportJson", "tutorial_unit_04", "", 100, {560, 560})->setScale(0.45f);
+  rigAt("life_animation/main_hp_01/main_hp_01.ExportJson", "main_hp_01", "main_hp_crack_01", 170, {40, 560});
+  rigAt("life_animation/main_hp_03/main_hp_03.ExportJson", "main_hp_03", "main_hp_crack_03", 349, {100, 560});
+  rigAt("unit_HtoB_effect/NewAnimation14.ExportJson", "NewAnimation14", "", 12, {220, 560});
+  rigAt("unit_effect_01_01/unit_effect_01_01.ExportJson", "unit_effect_01_01", "unit_effect_03_03", 30, {380, 560});
+  Sprite* field = put("unit_face_00007.png", {380, 560});
+  put("unit_frame_field_03_03.png", {48, 48}, field);
+  rigAt("main_count/main_count.ExportJson", "main_count", "main_count_01", 29, {600, 420});
+  rigAt("unit_unlock_anim/unit_unlock_anim.ExportJson", "unit_unlock_anim", "", 1, {480, 420});
+  rigAt("icon_quest_next/icon_quest_next.ExportJson", "icon_quest_next", "", 15, {400, 420});
+  for (int k = 1; k <= 3; ++k) {
+    emitter("fx_fire8/particle_texture" + std::to_string(k) + ".plist", {100, 300});
+    emitter("hitFx_water3/particle_texture" + std::to_string(k) + ".plist", {320, 300});
+  }
+  emitter("skill_plist/skill_effect_04_02a.plist", {520, 300});
+  emitter("skill_plist/skill_effect_04_02b.plist", {520, 300});
+  emitter("hahen_bakuhatsu.plist", {100, 120});
+  emitter("skill_plist/skill_effect_02_02a.plist", {320, 120});
+  emitter("life_animation/particle_main_hp_02.plist", {520, 120});
+  h.step(12);
+  shoot("assets_effects.png");
 }

@@ -34,10 +34,10 @@ std::vector<Crystal> crystals() {
 
 std::string crystalPicture(const Crystal& c, int stage) { return c.folder + "_crystal_" + two(stage) + ".png"; }
 
-Canvas softGlow(int w, int h, Rgba c) {
+Canvas softGlow(int w, int h, Rgba c, float core = 0) {
   Canvas canvas(w, h, CLEAR);
   Paint p(canvas);
-  Widgets::softGlow(p, {0, 0, static_cast<float>(w), static_cast<float>(h)}, c);
+  Widgets::softGlow(p, {0, 0, static_cast<float>(w), static_cast<float>(h)}, c, core);
   return canvas;
 }
 
@@ -53,6 +53,7 @@ Canvas ring(int size, float width, Rgba c) {
 // Crack lines from the centre outwards, kept inside clip; stage k shows the first k - 1 sets.
 void cracks(Paint& p, const Sdf& clip, float cx, float cy, float reach, int sets, unsigned seed) {
   auto inside = [&clip](const Sdf& line) { return [&clip, line](float x, float y) { return std::max(line(x, y), clip(x, y) + 3); }; };
+  std::vector<std::pair<Pt, Pt>> segments;
   for (int set = 0; set < sets; ++set) {
     for (int arm = 0; arm < 3; ++arm) {
       seed = seed * 1664525u + 1013904223u;
@@ -62,12 +63,14 @@ void cracks(Paint& p, const Sdf& clip, float cx, float cy, float reach, int sets
         seed = seed * 1664525u + 1013904223u;
         a += (static_cast<float>(seed % 100) / 100.0f - 0.5f) * 0.9f;
         Pt to{from.x + std::cos(a) * reach / 4, from.y + std::sin(a) * reach / 4};
-        Box b = Paint::boundsOf({from, to}, 4);
-        p.shape(b, inside(Paint::segment(from, to, 2)), withAlpha(INK, 200));
-        p.shape(b, inside(Paint::segment(from, to, 0.75f)), withAlpha(WHITE, 230));
+        segments.push_back({from, to});
         from = to;
       }
     }
+  }
+  // Dark edges first, light cores over them, so joints do not show.
+  for (auto [width, colour] : {std::pair{2.0f, withAlpha(INK, 200)}, {0.75f, withAlpha(WHITE, 230)}}) {
+    for (auto [from, to] : segments) p.shape(Paint::boundsOf({from, to}, 4), inside(Paint::segment(from, to, width)), colour);
   }
 }
 
@@ -86,28 +89,25 @@ Canvas crystal(const Crystal& c, int stage) {
   return canvas;
 }
 
+// The gauge's crystal, for keeping cracks inside it.
+const std::vector<Pt> GAUGE_INNER{{24, 6}, {40, 24}, {40, 104}, {24, 122}, {8, 104}, {8, 24}};
+
 Canvas hpGauge(int color) {
   Canvas canvas(48, 128, CLEAR);
   Paint p(canvas);
   Tone t = elementTone(color);
   std::vector<Pt> shape{{24, 2}, {44, 22}, {44, 106}, {24, 126}, {4, 106}, {4, 22}};
   p.polygon(shape, withAlpha(INK, 230));
-  std::vector<Pt> inner{{24, 6}, {40, 24}, {40, 104}, {24, 122}, {8, 104}, {8, 24}};
-  p.shape(Paint::boundsOf(inner), Paint::poly(inner), Paint::vertical({0, 6, 0, 116}, t.top, t.bottom));
+  p.shape(Paint::boundsOf(GAUGE_INNER), Paint::poly(GAUGE_INNER), Paint::vertical({0, 6, 0, 116}, t.top, t.bottom));
   p.polygon({{24, 6}, {30, 24}, {30, 104}, {24, 122}, {18, 104}, {18, 24}}, withAlpha(WHITE, 70));
   return canvas;
 }
 
+// Step k: k cracks, from the bottom of the gauge upwards.
 Canvas hpCrack(int step) {
   Canvas canvas(48, 128, CLEAR);
   Paint p(canvas);
-  for (int k = 0; k < step; ++k) {
-    float y = 112 - k * 17.0f;
-    p.line({9, y}, {24, y - 8}, 3, withAlpha(INK, 220));
-    p.line({24, y - 8}, {39, y + 2}, 3, withAlpha(INK, 220));
-    p.line({9, y}, {24, y - 8}, 1, WHITE);
-    p.line({24, y - 8}, {39, y + 2}, 1, WHITE);
-  }
+  for (int k = 0; k < step; ++k) cracks(p, Paint::poly(GAUGE_INNER), 24, 108 - k * 18.0f, 32, 1, 31u * (k + 1));
   return canvas;
 }
 
@@ -310,7 +310,8 @@ void RigArt::addPictures(Catalogue& c) {
   c.add("unit_HtoB_effect/htob_ring.png", [] { return ring(160, 8, Rgba{255, 240, 190, 255}); });
   c.add("unit_unlock_anim/unlock_veil.png", veil);
   c.add("unit_unlock_anim/unlock_padlock.png", padlock);
-  c.add("unit_effect_01_01/effect_glow.png", [] { return softGlow(176, 176, WHITE); });
+  // Strong out to the field frame's edge (128 of 176), fading beyond it.
+  c.add("unit_effect_01_01/effect_glow.png", [] { return softGlow(176, 176, WHITE, 0.7f); });
   c.add("unit_effect_01_01/effect_spark.png", [] {
     Canvas s(24, 24, CLEAR);
     Paint p(s);
@@ -332,7 +333,7 @@ void RigArt::addPictures(Catalogue& c) {
     for (int stage = 1; stage <= 4; ++stage) {
       c.add(crystalSpec.folder + "/" + crystalPicture(crystalSpec, stage), [=] { return crystal(crystalSpec, stage); });
     }
-    c.add(crystalSpec.folder + "/" + crystalSpec.folder + "_glow.png", [=] { return softGlow(CRYSTAL_W + 60, CRYSTAL_H + 60, crystalSpec.tone.top); });
+    c.add(crystalSpec.folder + "/" + crystalSpec.folder + "_glow.png", [=] { return softGlow(CRYSTAL_W + 80, CRYSTAL_H + 80, crystalSpec.tone.top, 0.6f); });
   }
 }
 

@@ -76,10 +76,11 @@ void Widgets::rimmed(Paint& p, Box b, float radius, Tone body, float rim) {
   p.roundRect(b.inset(1.5f + rim), std::max(0.0f, radius - 1.5f - rim), body.top, body.bottom);
 }
 
-void Widgets::softGlow(Paint& p, Box b, Rgba c) {
+void Widgets::softGlow(Paint& p, Box b, Rgba c, float core) {
   float rx = b.w / 2, ry = b.h / 2, cx = b.cx(), cy = b.cy();
   p.shape(b, [](float, float) { return -1.0f; }, [=](float x, float y) {
-    float t = std::max(0.0f, 1 - std::hypot((x - cx) / rx, (y - cy) / ry));
+    float d = std::hypot((x - cx) / rx, (y - cy) / ry);
+    float t = std::clamp((1 - d) / (1 - core), 0.0f, 1.0f);
     return withAlpha(c, static_cast<int>(c.a * t * t));
   });
 }

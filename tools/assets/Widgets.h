@@ -23,8 +23,9 @@ class Widgets {
   static Canvas panel(int w, int h, float radius = 16);
   // The family's framing: an ink outline, a gold rim of the given width and the body.
   static void rimmed(Paint& p, Box b, float radius, palette::Tone body, float rim = 2.5f);
-  // A soft elliptical light filling b, brightest at its centre.
-  static void softGlow(Paint& p, Box b, Rgba c);
+  // A soft elliptical light filling b: full strength out to core (a fraction of the
+  // radius), then fading to nothing at the edge.
+  static void softGlow(Paint& p, Box b, Rgba c, float core = 0);
   static void rimmedDisc(Paint& p, float cx, float cy, float r, palette::Tone body, float rim = 2.5f);
   static void drawPanel(Paint& p, Box b, float radius);
   // Edge to edge strip with gold lines at the top and bottom (title and marquee strips).
