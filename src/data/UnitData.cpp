@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "data/TableWalker.h"
+#include "data/UnitDrawing.h"
 #include "data/Utility.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Files.h"
 
 UnitData& UnitData::getInstance() {
@@ -205,4 +207,20 @@ int UnitData::getSellPrice(int id) const { return getUnitStatus(id).goldPrice; }
 int UnitData::getAtkColor(int id, int stone) const {
   if (stone < 0 || stone > 2) return 0;
   return getUnitStatus(id).attackColorId[stone];
+}
+
+engine::Sprite* UnitData::DrawUnitMedal(engine::Sprite* sprite, engine::Vec2 position, int id, bool oneStone) const {
+  if (sprite) UnitDrawing::drawMedal(sprite, position, id, getUnitStatus(id), oneStone, true);
+  return sprite;
+}
+
+engine::Sprite* UnitData::DrawUnitMedal(engine::Node*, engine::Vec2, int id) const {
+  engine::Sprite* medal = engine::Sprite::create();
+  medal->setContentSize(UnitDrawing::kMedalSize);
+  UnitDrawing::drawMedal(medal, {0, 0}, id, getUnitStatus(id), false, false);
+  return medal;
+}
+
+void UnitData::DrawUnitStatusView(engine::Node* layer, int id) const {
+  if (layer) UnitDrawing::drawStatusView(layer, id, getUnitStatus(id));
 }

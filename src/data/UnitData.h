@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "api/TableRows.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
 
 class UnitData {
  public:
@@ -68,6 +74,14 @@ class UnitData {
   int getCategory(int id) const;
   int getLevelMaxCost(int id) const;
   int getSellPrice(int id) const;
+
+  // Fills the sprite with the unit's medal at the position and answers it (null stays null).
+  engine::Sprite* DrawUnitMedal(engine::Sprite* sprite, engine::Vec2 position, int id, bool oneStone) const;
+  // A new transparent 96 x 96 medal with every stone and no skill icon; the layer and the
+  // position are not used.
+  engine::Sprite* DrawUnitMedal(engine::Node* layer, engine::Vec2 position, int id) const;
+  // The picture-book detail view, added to the layer; nothing without the illustration.
+  void DrawUnitStatusView(engine::Node* layer, int id) const;
 
   static uint64_t HexToUlli(const std::string& text);
   // Converts one cell into its column; a column outside 0..36 changes nothing.
