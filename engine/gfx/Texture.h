@@ -16,6 +16,12 @@ class Texture : public RefCounted {
   static Texture* create(Bitmap bitmap, std::string key = "");
 
   const Bitmap& bitmap() const { return bitmap_; }
+  // For pixels that grow after upload (a glyph atlas): drops the uploaded
+  // copy, so the backend uploads the texture again when it next draws it.
+  Bitmap& editPixels() {
+    backendData_.reset();
+    return bitmap_;
+  }
   int width() const { return bitmap_.width(); }
   int height() const { return bitmap_.height(); }
   Size2 size() const { return {float(width()), float(height())}; }
