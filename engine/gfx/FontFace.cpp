@@ -32,9 +32,10 @@ bool toBitmap(SDL_Surface* surface, Bitmap& out) {
 
 }  // namespace
 
-FontFace::FontFace(_TTF_Font* font, int outline)
+FontFace::FontFace(_TTF_Font* font, int outline, GlyphAtlas& atlas)
     : font_(font),
       outline_(outline),
+      atlas_(atlas),
       lineHeight_(float(TTF_FontLineSkip(font))),
       fontHeight_(float(TTF_FontHeight(font))) {}
 
@@ -59,7 +60,11 @@ Glyph FontFace::render(char32_t cp) const {
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
   if (!surface) return g;
   Bitmap pixels(1, 1);
-  if (toBitmap(surface, pixels)) g.texture = Texture::create(std::move(pixels));
+  if (toBitmap(surface, pixels)) {
+    GlyphAtlas::Slot slot = atlas_.add(pixels);
+    g.texture = slot.texture;
+    g.source = slot.rect;
+  }
   SDL_FreeSurface(surface);
   // The surface starts at the pen (or at the ink, left of it) and at the top
   // of the font's height, which sits in the middle of the line skip.

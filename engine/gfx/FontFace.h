@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/gfx/Glyph.h"
+#include "engine/gfx/GlyphAtlas.h"
 
 struct _TTF_Font;
 
@@ -13,8 +14,8 @@ namespace engine {
 
 class FontFace {
  public:
-  // Takes the font over.
-  FontFace(_TTF_Font* font, int outline);
+  // Takes the font over; glyphs go into the atlas.
+  FontFace(_TTF_Font* font, int outline, GlyphAtlas& atlas);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -29,6 +30,7 @@ class FontFace {
 
   _TTF_Font* font_;
   int outline_;
+  GlyphAtlas& atlas_;
   float lineHeight_;
   float fontHeight_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;

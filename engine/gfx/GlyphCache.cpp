@@ -44,7 +44,7 @@ FontFace* GlyphCache::face(const std::string& font, int size, int outline) {
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   TTF_SetFontOutline(f, outline);
-  auto face = std::make_unique<FontFace>(f, outline);
+  auto face = std::make_unique<FontFace>(f, outline, atlas_);
   FontFace* raw = face.get();
   faces_[key] = std::move(face);
   return raw;
@@ -52,6 +52,7 @@ FontFace* GlyphCache::face(const std::string& font, int size, int outline) {
 
 void GlyphCache::clear() {
   faces_.clear();
+  atlas_.clear();
   missing_.clear();
 }
 

@@ -28,6 +28,7 @@ class GlyphCache {
   _TTF_Font* open(const std::string& font, int size);
 
   using Key = std::tuple<std::string, int, int>;
+  GlyphAtlas atlas_;  // before the faces, which refer to it
   std::map<Key, std::unique_ptr<FontFace>> faces_;
   std::set<std::string> missing_;
 };

@@ -19,13 +19,12 @@ LetterSprite* LetterSprite::create(char32_t cp, std::shared_ptr<const LetterStyl
 }
 
 void LetterSprite::addGlyph(DrawList& list, const Affine& world, const Glyph& glyph, Vec2 shift, Rgba colour) const {
-  const Texture& tex = *glyph.texture;
-  float w = float(tex.width()), h = float(tex.height());
+  float w = glyph.source.w, h = glyph.source.h;
   float left = glyph.offset.x + shift.x;
   float bottom = contentSize().h - glyph.offset.y - h + shift.y;
   DrawCommand c;
   c.texture = glyph.texture;
-  c.source = {0, 0, w, h};
+  c.source = glyph.source;
   c.corners[0] = world.apply({left, bottom});
   c.corners[1] = world.apply({left + w, bottom});
   c.corners[2] = world.apply({left + w, bottom + h});
