@@ -28,7 +28,7 @@ class Synth {
   void echo(float delay, float feedback, int copies);
   // The mix scaled so its loudest sample peaks at peak, with 10 ms fades at both ends
   // unless the buffer loops.
-  std::vector<float> samples(float peak = 0.8f) const;
+  std::vector<float> samples(float peak = 0.72f) const;
 
   static float note(int midi);
 
