@@ -34,7 +34,9 @@ BENCHMARK(BM_WrappedLabel);
 void BM_SoftwareFrameOfLabels(benchmark::State& state) {
   engine::Harness h;
   useFonts();
-  h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>());
+  auto owned = std::make_unique<engine::OffscreenRenderer>();
+  engine::OffscreenRenderer* renderer = owned.get();
+  h.stage().setRenderer(std::move(owned));
   engine::Scene* scene = engine::Scene::create();
   scene->add(engine::ColourLayer::create({40, 48, 72}, 255));
   for (int i = 0; i < 20; ++i) {
@@ -46,7 +48,10 @@ void BM_SoftwareFrameOfLabels(benchmark::State& state) {
     scene->add(l);
   }
   h.run(scene);
-  for (auto _ : state) h.step();
+  for (auto _ : state) {
+    h.step();
+    benchmark::DoNotOptimize(renderer->frame().data());
+  }
 }
 BENCHMARK(BM_SoftwareFrameOfLabels)->Unit(benchmark::kMillisecond);
 

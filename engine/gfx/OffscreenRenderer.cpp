@@ -4,9 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/gfx/DrawList.h"
-#include "engine/stage/View.h"
-
 namespace engine {
 
 namespace {
@@ -95,11 +92,23 @@ void narrow(float base, float slope, float& lo, float& hi) {
 }  // namespace
 
 void OffscreenRenderer::render(const DrawList& list, const View& view) {
-  Size2 size = view.frameSize();
+  list_ = list;
+  view_ = view;
+  dirty_ = true;
+}
+
+const Bitmap& OffscreenRenderer::frame() {
+  if (dirty_) rasterise();
+  return frame_;
+}
+
+void OffscreenRenderer::rasterise() {
+  dirty_ = false;
+  Size2 size = view_.frameSize();
   int w = std::max(1, int(std::lround(size.w))), h = std::max(1, int(std::lround(size.h)));
   if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h);
   frame_.fill(Rgba(clear_, 255));
-  for (const DrawCommand& c : list.commands()) drawQuad(c, view);
+  for (const DrawCommand& c : list_.commands()) drawQuad(c, view_);
 }
 
 void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
@@ -168,6 +177,6 @@ void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
   }
 }
 
-bool OffscreenRenderer::screenshot(const std::string& path) { return frame_.savePng(path); }
+bool OffscreenRenderer::screenshot(const std::string& path) { return frame().savePng(path); }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #pragma once
-// A software rasteriser: draws each frame's list into a bitmap of the frame
+// A software rasteriser: draws a frame's list into a bitmap of the frame
 // size and writes it as PNG on request. Needs no display, so tests and the
-// widget gallery render with it headless. Quads are sampled bilinearly at
-// pixel centres; edges are not anti-aliased.
+// widget gallery render with it headless. Rasterising waits until the
+// pixels are asked for, so frames nobody looks at cost only a copy of the
+// list. Quads are sampled bilinearly at pixel centres; edges are not
+// anti-aliased.
 #include "engine/base/Rgb.h"
 #include "engine/gfx/Bitmap.h"
+#include "engine/gfx/DrawList.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/stage/View.h"
 
 namespace engine {
 
@@ -18,12 +22,17 @@ class OffscreenRenderer : public Renderer {
   void render(const DrawList& list, const View& view) override;
   bool screenshot(const std::string& path) override;
 
-  const Bitmap& frame() const { return frame_; }
+  // The last rendered frame's pixels.
+  const Bitmap& frame();
 
  private:
+  void rasterise();
   void drawQuad(const DrawCommand& c, const View& view);
 
   Rgb clear_;
+  DrawList list_;
+  View view_;
+  bool dirty_ = false;
   Bitmap frame_{1, 1};
 };
 

@@ -10,7 +10,7 @@ TextInput& TextInput::shared() {
 void TextInput::begin(TextInputClient* client) {
   bool starting = !client_;
   client_ = client;
-  if (starting && client_ && start_) start_();
+  if (starting && client_ && start_) start_(client_->inputBox());
 }
 
 void TextInput::end(TextInputClient* client) {
@@ -19,7 +19,7 @@ void TextInput::end(TextInputClient* client) {
   if (stop_) stop_();
 }
 
-void TextInput::setPlatformHooks(std::function<void()> start, std::function<void()> stop) {
+void TextInput::setPlatformHooks(std::function<void(const Rect2&)> start, std::function<void()> stop) {
   start_ = std::move(start);
   stop_ = std::move(stop);
 }

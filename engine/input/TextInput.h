@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Rect2.h"
+
 namespace engine {
 
 class TextInputClient {
@@ -13,6 +15,8 @@ class TextInputClient {
   virtual ~TextInputClient() = default;
   // "" when the composition ends.
   virtual void setComposition(const std::string& utf8) = 0;
+  // Where the client is on the stage (world design units), for the IME.
+  virtual Rect2 inputBox() const = 0;
 };
 
 class TextInput {
@@ -25,13 +29,13 @@ class TextInput {
   void end(TextInputClient* client);
   bool active() const { return client_ != nullptr; }
 
-  void setPlatformHooks(std::function<void()> start, std::function<void()> stop);
+  void setPlatformHooks(std::function<void(const Rect2&)> start, std::function<void()> stop);
   // From the platform's IME.
   void compose(const std::string& utf8);
 
  private:
   TextInputClient* client_ = nullptr;
-  std::function<void()> start_;
+  std::function<void(const Rect2&)> start_;
   std::function<void()> stop_;
 };
 

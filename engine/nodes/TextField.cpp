@@ -160,6 +160,8 @@ void TextField::setComposition(const std::string& utf8) {
   refresh();
 }
 
+Rect2 TextField::inputBox() const { return worldTransform().boundingBox({0, 0, size_.w, size_.h}); }
+
 void TextField::deleteBackward() {
   if (!composition_.empty()) return;  // the IME edits its own composition
   std::vector<char32_t> cps = decodeUtf8(text_);

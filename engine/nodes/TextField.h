@@ -63,6 +63,7 @@ class TextField : public Node, private TextInputClient {
  private:
   void insertText(const std::string& utf8);
   void setComposition(const std::string& utf8) override;
+  Rect2 inputBox() const override;
   void deleteBackward();
   void returnPressed();
 

@@ -70,7 +70,7 @@ Window* App::openWindow(const std::string& title) {
   Window* w = window_.get();
   w->setHooks(lifecycleHooks());
   stage.setEventPump([w] { w->pumpEvents(); });
-  TextInput::shared().setPlatformHooks([w] { w->startTextInput(); }, [w] { w->stopTextInput(); });
+  TextInput::shared().setPlatformHooks([w](const Rect2& box) { w->startTextInput(box); }, [w] { w->stopTextInput(); });
   return w;
 }
 

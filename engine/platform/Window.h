@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Rect2.h"
 #include "engine/base/Size2.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ class Window {
   virtual std::unique_ptr<Renderer> createRenderer() = 0;
   // Moves the platform's events into the stage (the event phase).
   virtual void pumpEvents() = 0;
-  // Text input on or off (the IME's composition window follows).
-  virtual void startTextInput() {}
+  // Text input on or off; the IME places its candidates by the field's box
+  // (design units).
+  virtual void startTextInput(const Rect2& fieldBox) { (void)fieldBox; }
   virtual void stopTextInput() {}
 
  protected:

@@ -26,7 +26,7 @@ View viewOf(float w, float h) {
 }
 
 // Pixel (x, y) of the frame, rows from the top.
-Rgba at(const OffscreenRenderer& r, int x, int y) { return r.frame().pixel(x, y); }
+Rgba at(OffscreenRenderer& r, int x, int y) { return r.frame().pixel(x, y); }
 
 }  // namespace
 

@@ -49,7 +49,11 @@ class TextFieldTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TextFieldTest, TypesCutsDeletesAndReturns) {
+  std::vector<Rect2> started;
+  int stopped = 0;
+  TextInput::shared().setPlatformHooks([&](const Rect2& box) { started.push_back(box); }, [&] { ++stopped; });
   TextField* f = nameBox();
+  EXPECT_EQ(started, (std::vector<Rect2>{{120, 448, 400, 64}})) << "the IME learns where the box is";
   EXPECT_TRUE(f->editing());
   EXPECT_TRUE(TextInput::shared().active());
   EXPECT_EQ(f->label()->text(), "最大８文字まで");
@@ -79,6 +83,8 @@ TEST_F(TextFieldTest, TypesCutsDeletesAndReturns) {
   EXPECT_FALSE(f->editing());
   EXPECT_FALSE(TextInput::shared().active());
   EXPECT_EQ(h.stage().input().keyFocus(), nullptr);
+  EXPECT_EQ(stopped, 1);
+  TextInput::shared().setPlatformHooks(nullptr, nullptr);
   h.typeText("x");  // nobody listens now
   h.step();
   EXPECT_EQ(events, (std::vector<std::string>{"began ", "changed あいうえおかきくけこさし",

@@ -79,7 +79,17 @@ SdlWindow::~SdlWindow() {
 
 std::unique_ptr<Renderer> SdlWindow::createRenderer() { return std::make_unique<SdlRenderer>(renderer_); }
 
-void SdlWindow::startTextInput() { SDL_StartTextInput(); }
+void SdlWindow::startTextInput(const Rect2& fieldBox) {
+  const View& view = Stage::instance().view();
+  Vec2 topLeft = view.designToView({fieldBox.x, fieldBox.maxY()});
+  Vec2 bottomRight = view.designToView({fieldBox.maxX(), fieldBox.y});
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  SDL_RenderLogicalToWindow(renderer_, topLeft.x, topLeft.y, &x0, &y0);
+  SDL_RenderLogicalToWindow(renderer_, bottomRight.x, bottomRight.y, &x1, &y1);
+  SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_SetTextInputRect(&rect);
+  SDL_StartTextInput();
+}
 
 void SdlWindow::stopTextInput() { SDL_StopTextInput(); }
 

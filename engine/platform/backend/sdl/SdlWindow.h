@@ -26,7 +26,7 @@ class SdlWindow : public Window {
   Size2 frameSize() const override { return frame_; }
   std::unique_ptr<Renderer> createRenderer() override;
   void pumpEvents() override;
-  void startTextInput() override;
+  void startTextInput(const Rect2& fieldBox) override;
   void stopTextInput() override;
 
  private:
