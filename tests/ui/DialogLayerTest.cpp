@@ -160,8 +160,8 @@ TEST_F(DialogLayerTest, SwallowsTouchesMeantForWhatIsBehind) {
 }
 
 TEST_F(DialogLayerTest, PopsInAndShrinksAwayWhenAnAncestorIsHidden) {
-  DialogLayer* dialog = open({"Ｏ　Ｋ"}, true);
-  engine::Node* layer = dialog->windowLayer();
+  engine::RcPtr<DialogLayer> dialog(open({"Ｏ　Ｋ"}, true));
+  engine::RcPtr<engine::Node> layer(dialog->windowLayer());
   EXPECT_EQ(layer->scale(), 0.5f);
   h.step(8);
   EXPECT_EQ(layer->scale(), 1.0f);
@@ -177,7 +177,8 @@ TEST_F(DialogLayerTest, PopsInAndShrinksAwayWhenAnAncestorIsHidden) {
   EXPECT_FALSE(dialogOpen());
   EXPECT_TRUE(pressed.empty());
   EXPECT_EQ(log.count("Dialog:CloseDialog"), 1u);
-  dialog->CloseDialog();  // still alive until the frame ends; nothing left to close
+  dialog->CloseDialog();  // nothing left to close
+  EXPECT_EQ(log.count("Dialog:→nullptr"), 1u);
 }
 
 TEST_F(DialogLayerTest, WithoutAParentThereIsNoDialog) {

@@ -38,14 +38,14 @@ class ExtendArmatureTest : public ::testing::Test {
 
 TEST_F(ExtendArmatureTest, AnEffectLeavesWhenItsMovementCompletesAndNotOnALoop) {
   engine::LogCapture log;
-  ExtendArmature* once = ExtendArmature::createEffectArmature("flash", {100, 200}, 50);
-  ExtendArmature* looping = ExtendArmature::createEffectArmature("flash", {300, 200}, 50);
+  engine::RcPtr<ExtendArmature> once(ExtendArmature::createEffectArmature("flash", {100, 200}, 50));
+  engine::RcPtr<ExtendArmature> looping(ExtendArmature::createEffectArmature("flash", {300, 200}, 50));
   ASSERT_TRUE(once && looping);
   EXPECT_EQ(once->position(), engine::Vec2(100, 200));
   EXPECT_EQ(log.count("armature display null !!!"), 2u);  // one per effect; no order is set
   EXPECT_EQ(once->globalZ(), 0);
-  scene->add(once);
-  scene->add(looping);
+  scene->add(once.get());
+  scene->add(looping.get());
   h.step(30);
   EXPECT_EQ(once->parent(), scene);  // not started by itself
   once->play("once");
