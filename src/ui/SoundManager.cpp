@@ -45,14 +45,14 @@ void SoundManager::PlaySE(int effect, bool loop) { GetAudioEngine()->playEffect(
 
 void SoundManager::PreLoadSE(int effect) { GetAudioEngine()->preloadEffect(SEFile(effect)); }
 
-void SoundManager::PreLoadSE(const std::vector<int>& effects) {
-  for (int effect : effects) PreLoadSE(effect);
+void SoundManager::PreLoadSE(const std::vector<SoundManager::E_SE_TYPE>& effects) {
+  for (E_SE_TYPE effect : effects) PreLoadSE(effect);
 }
 
 void SoundManager::UnLoadSE(int effect) { GetAudioEngine()->unloadEffect(SEFile(effect)); }
 
-void SoundManager::UnLoadSE(const std::vector<int>& effects) {
-  for (int effect : effects) UnLoadSE(effect);
+void SoundManager::UnLoadSE(const std::vector<SoundManager::E_SE_TYPE>& effects) {
+  for (E_SE_TYPE effect : effects) UnLoadSE(effect);
 }
 
 void SoundManager::PreLoadAllSE() {

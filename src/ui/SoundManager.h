@@ -76,9 +76,9 @@ class SoundManager : public engine::RefCounted {
 
   void PlaySE(int effect, bool loop = false);
   void PreLoadSE(int effect);
-  void PreLoadSE(const std::vector<int>& effects);
+  void PreLoadSE(const std::vector<E_SE_TYPE>& effects);
   void UnLoadSE(int effect);
-  void UnLoadSE(const std::vector<int>& effects);
+  void UnLoadSE(const std::vector<E_SE_TYPE>& effects);
   // Ids 0 to 39; the fortieth is the fallback, se_001 again.
   void PreLoadAllSE();
   void UnLoadAllSE();

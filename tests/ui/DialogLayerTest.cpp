@@ -50,6 +50,15 @@ class DialogLayerTest : public ::testing::Test {
   std::vector<int> pressed;
 };
 
+// The label's box and the holder's share their centre on the screen.
+void expectCentred(engine::Node* label, engine::Node* holder) {
+  ASSERT_TRUE(label);
+  const Vec2 a = engine::NodeQuery::path("", label).worldBox().centre();
+  const Vec2 b = engine::NodeQuery::path("", holder).worldBox().centre();
+  EXPECT_NEAR(a.x, b.x, 1);
+  EXPECT_NEAR(a.y, b.y, 1);
+}
+
 }  // namespace
 
 TEST_F(DialogLayerTest, SpacesOneToThreeButtonsOnTheCentredWindow) {
@@ -67,7 +76,9 @@ TEST_F(DialogLayerTest, SpacesOneToThreeButtonsOnTheCentredWindow) {
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(buttons[i]->position(), Vec2(expected[i], 64)) << i;
       EXPECT_EQ(buttons[i]->boundingBox().x, expected[i]) << i;
+      expectCentred(buttons[i]->children().back().get(), buttons[i].get());
     }
+    expectCentred(window->childByName("text"), window);
     dialog->CloseDialog();
     h.step(2);
     EXPECT_FALSE(dialogOpen());

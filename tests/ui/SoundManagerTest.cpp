@@ -54,11 +54,11 @@ TEST_F(SoundManagerTest, MusicIdsAreNotTheFileNumbers) {
 TEST_F(SoundManagerTest, LoadsAndUnloadsEveryEffect) {
   sound.PreLoadAllSE();
   EXPECT_EQ(audio.loadedEffects().size(), 39u);
-  sound.UnLoadSE(std::vector<int>{SoundManager::SE_DECIDE, SoundManager::SE_PAGE});
+  sound.UnLoadSE({SoundManager::SE_DECIDE, SoundManager::SE_PAGE});
   EXPECT_EQ(audio.loadedEffects().count("sound/ogg/se_009.ogg"), 0u);
   sound.UnLoadAllSE();
   EXPECT_TRUE(audio.loadedEffects().empty());
-  sound.PreLoadSE(std::vector<int>{SoundManager::SE_CANCEL, 40});
+  sound.PreLoadSE({SoundManager::SE_CANCEL, SoundManager::E_SE_TYPE(40)});
   EXPECT_EQ(audio.loadedEffects(), (std::set<std::string>{"sound/ogg/se_010.ogg", "sound/ogg/se_001.ogg"}));
 }
 
