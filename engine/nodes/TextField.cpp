@@ -10,12 +10,14 @@
 #include "engine/nodes/ClipNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "engine/stage/Ticker.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kPadding = 12;
+constexpr double kBlink = 0.5;
 
 Sprite* solid(Rgb colour, Size2 size) {
   Sprite* s = Sprite::create();
@@ -130,6 +132,7 @@ void TextField::openInput() {
   editing_ = true;
   Stage::instance().input().setKeyFocus(keys_.get());
   TextInput::shared().begin(this);
+  Stage::instance().ticker().every(this, "caret", kBlink, [this] { caret_->setVisible(!caret_->isVisible()); });
   refresh();
   notify(*this, onBegan);
 }
@@ -138,6 +141,7 @@ void TextField::closeInput() {
   if (!editing_) return;
   editing_ = false;
   composition_.clear();
+  Stage::instance().ticker().cancel(this, "caret");
   InputHub& input = Stage::instance().input();
   if (input.keyFocus() == keys_.get()) input.setKeyFocus(nullptr);
   TextInput::shared().end(this);
@@ -159,6 +163,8 @@ void TextField::setComposition(const std::string& utf8) {
   composition_ = utf8;
   refresh();
 }
+
+bool TextField::caretShown() const { return caret_->isVisible(); }
 
 Rect2 TextField::inputBox() const { return worldTransform().boundingBox({0, 0, size_.w, size_.h}); }
 

@@ -49,6 +49,8 @@ class TextField : public Node, private TextInputClient {
   void openInput();
   void closeInput();
   bool editing() const { return editing_; }
+  // The caret blinks while editing and shows again at every change.
+  bool caretShown() const;
 
   std::function<void(TextField&)> onBegan;
   std::function<void(TextField&)> onChanged;

@@ -57,6 +57,9 @@ TEST_F(TextFieldTest, TypesCutsDeletesAndReturns) {
   EXPECT_TRUE(f->editing());
   EXPECT_TRUE(TextInput::shared().active());
   EXPECT_EQ(f->label()->text(), "最大８文字まで");
+  EXPECT_TRUE(f->caretShown());
+  h.step(31);
+  EXPECT_FALSE(f->caretShown()) << "blinking";
   EXPECT_EQ(f->label()->textColour(), Rgb(128, 128, 128));
 
   h.typeText("あいうえおかきくけこさしすせ");  // 14: cut to 12
