@@ -156,6 +156,7 @@ TEST_F(EffectsGallery, EmittersInFlightAndResetInASequence) {
   state->setText("リセット後 (reset by the sequence)");
   shoot("effects_emitters_reset.png");
 
+  RcPtr<Emitter> keep(burst);
   ASSERT_TRUE(h.advanceUntil([burst] { return burst->parent() == nullptr; }, 120));  // gone after its last death
 }
 

@@ -44,7 +44,9 @@ struct Board {
     layer->add(e);
     return e;
   }
+  // Holds the emitter, so that it can be asked after its removal.
   bool stepUntilGone(Emitter* e, int frames) {
+    RcPtr<Emitter> keep(e);
     return h.advanceUntil([e] { return e->parent() == nullptr; }, frames);
   }
 };
@@ -104,7 +106,7 @@ TEST(Emitter, AStoppedEmitterAddedBeforeItsResetSurvives) {
 TEST(Emitter, RemovalIsDecidedAtTheLastDeathOnly) {
   Board b;
   Emitter* kept = b.add(Emitter::create(steady(0.2f)));  // removal off
-  Emitter* removed = b.add(Emitter::create(steady(0.2f)));
+  RcPtr<Emitter> removed(b.add(Emitter::create(steady(0.2f))));
   removed->setRemoveWhenDone(true);
   b.h.step(90);
   EXPECT_EQ(kept->liveCount(), 0);

@@ -193,7 +193,7 @@ TEST(Rig, CallbacksSwitchMovementsAndRemoveTheRig) {
 
   pile->detach();
   s.events.clear();
-  Rig* flash = s.add(def);
+  RcPtr<Rig> flash(s.add(def));  // held, to be asked after it removed itself
   flash->onMovement = [&s](Rig& r, RigMovementEvent type, const std::string& movement) {
     s.events.push_back(kTypes[int(type)] + (" " + movement));
     if (type == RigMovementEvent::Complete) r.detach();
