@@ -89,17 +89,18 @@ void DuelComputer::MakeCopy() {
 }
 
 // The units take back what a simulation can change (state, stone and skill seals), so every
-// candidate is scored on the live board's cards; the containers are copied again.
-void DuelComputer::ResetCopy() {
+// candidate is scored from the same cards; the containers are copied again.
+void DuelComputer::Restore(Copy& to, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                           const GraveTable& grave, const FieldTable& field) {
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const std::vector<UnitState>& live = board_.Cards[s];
-    std::vector<UnitState>& units = copy_.cards[s];
-    for (size_t i = 0; i < units.size(); ++i) units[i].Restore(live[i]);
+    const std::vector<UnitState>& from = cards[s];
+    std::vector<UnitState>& units = to.cards[s];
+    for (size_t i = 0; i < units.size(); ++i) units[i].Restore(from[i]);
   }
-  copy_.deck = board_.DeckIds;
-  copy_.hand = board_.HandIds;
-  copy_.grave = board_.GraveIds;
-  copy_.field = board_.FieldIds;
+  to.deck = deck;
+  to.hand = hand;
+  to.grave = grave;
+  to.field = field;
 }
 
 // -1 when the card fits nowhere, else whether it needs a special summon.
@@ -138,22 +139,21 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
     ResetCopy();
     const std::array<int, 3> list = SummonList(subset, c.hand, c.cards);
     if (!ReplaySummons(list)) continue;
+    subset_ = copy_;
     for (int col = 0; col < COLUMN_COUNT; ++col) {
       for (int level = 0; level < LEVEL_COUNT; ++level) {
         const int unit = c.field[side_][col][level];
         if (unit < 0 || c.cards[side_][unit].State != UnitState::STATE_ACTIVE) continue;
         if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
           consider(subset, unit, true, GetActionCPUValue(false, c.cards, c.deck, c.hand, c.grave, c.field));
-          ResetCopy();
-          ReplaySummons(list);
+          ResetToSubset();
         }
         // A refused attack or a skill that applied nothing leaves the copy as it was, so only a
         // skill that ran needs the copy reset again.
         if (board_.Cards[side_][unit].SkillType != UnitState::SKILL_TYPE_NONE &&
             skill.Execute(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
           consider(subset, unit, false, GetActionCPUValue(true, c.cards, c.deck, c.hand, c.grave, c.field));
-          ResetCopy();
-          ReplaySummons(list);
+          ResetToSubset();
         }
       }
     }

@@ -55,7 +55,10 @@ class DuelComputer {
 
   std::array<int, 3> SummonList(int subset, const HandTable& hand, const CardTable& cards) const;
   void MakeCopy();
-  void ResetCopy();
+  static void Restore(Copy& to, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                      const GraveTable& grave, const FieldTable& field);
+  void ResetCopy() { Restore(copy_, board_.Cards, board_.DeckIds, board_.HandIds, board_.GraveIds, board_.FieldIds); }
+  void ResetToSubset() { Restore(copy_, subset_.cards, subset_.deck, subset_.hand, subset_.grave, subset_.field); }
   int SummonKind(int card, const CardTable& cards, FieldTable& field) const;
   bool ReplaySummons(const std::array<int, 3>& list);
 
@@ -63,4 +66,6 @@ class DuelComputer {
   int side_;
   const std::vector<int>& weights_;
   Copy copy_;
+  // The copy after the current subset's summons, the start of each of its simulations.
+  Copy subset_;
 };

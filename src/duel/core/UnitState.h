@@ -3,6 +3,8 @@
 // and write. The on-screen card owns one; the computer's copies of the board copy these
 // records and nothing else.
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "duel/core/DuelUnitRow.h"
 #include "duel/core/SkillCode.h"
@@ -58,9 +60,12 @@ struct UnitState {
   bool operator!=(const UnitState& o) const { return !(*this == o); }
 
   // Takes back the fields a simulated action may have changed.
-  void Restore(const UnitState& live) {
-    State = live.State;
-    AtkNerf = live.AtkNerf;
-    fSkillNerf = live.fSkillNerf;
-  }
+  void Restore(const UnitState& live);
 };
+
+// State, AtkNerf and fSkillNerf lie together at the start, so they come back as one block.
+inline void UnitState::Restore(const UnitState& live) {
+  constexpr size_t simulated = offsetof(UnitState, UnitSide);
+  static_assert(simulated == sizeof(int) + 4 * sizeof(bool), "the simulated fields lie first");
+  std::memcpy(static_cast<void*>(this), &live, simulated);
+}
