@@ -6,9 +6,9 @@
 
 float DuelSkill::Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
                          GraveTable& grave, FieldTable& field) {
-  // The run works on the engine's own containers and hands them back whole; swapping them in
-  // and out gives the same result as copying both ways without copying the lists.
-  SwapContainers(deck, hand, grave, field);
+  // The run works on the engine's own containers and hands them back whole; the lists are
+  // swapped in and out, which gives the same result as copying them both ways.
+  TakeContainers(deck, hand, grave, field);
   fAnimation = animate;
   SkillCardId = card;
   SkillSide = side;
@@ -16,15 +16,22 @@ float DuelSkill::Execute(int side, int card, bool animate, CardTable& cards, Dec
   if (IsSkillExe(side, card, cards, SkillDeckIds, SkillHandIds, SkillGraveIds, SkillFieldIds)) {
     ExecuteSkillAction(side, card, cards);
   }
-  SwapContainers(deck, hand, grave, field);
+  GiveContainers(deck, hand, grave, field);
   return EffectTime > 0 ? EffectTime + PARTICLE_DYLAY_TIME : EffectTime;
 }
 
-void DuelSkill::SwapContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field) {
+void DuelSkill::TakeContainers(DeckTable& deck, const HandTable& hand, GraveTable& grave, const FieldTable& field) {
   std::swap(SkillDeckIds, deck);
-  std::swap(SkillHandIds, hand);
   std::swap(SkillGraveIds, grave);
-  std::swap(SkillFieldIds, field);
+  SkillHandIds = hand;
+  SkillFieldIds = field;
+}
+
+void DuelSkill::GiveContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field) {
+  std::swap(SkillDeckIds, deck);
+  std::swap(SkillGraveIds, grave);
+  hand = SkillHandIds;
+  field = SkillFieldIds;
 }
 
 bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const DeckTable& deck, const HandTable& hand,

@@ -86,33 +86,38 @@ class DuelSkill {
     int level = 0;
   };
 
-  void SwapContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field);
+  void TakeContainers(DeckTable& deck, const HandTable& hand, GraveTable& grave, const FieldTable& field);
+  void GiveContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field);
   int ExecuteSkillAction(int side, int card, CardTable& cards);
   int IsGameEnd() const;
   void Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards);
   void ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const AttackHit& hit, const CardTable& cards);
 
+  // The tests an entry makes on each card by itself: relation, grade set and colour set.
+  struct CardTests {
+    CardTests(const _SKILL_VALUE& entry, const UnitState& user);
+    bool Passes(const UnitState& u) const;
+    int relation, targetId, grade, userGrade, color, userColor;
+  };
+
   // Targeting steps.
-  void FlagSides(int targetSide, int areaMask, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                 const FieldTable& field);
+  void FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
+                 const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   uint16_t Occupied(int side, const FieldTable& field) const;
-  template <class Keep>
-  void KeepWhere(Keep&& keep, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                 const GraveTable& grave, const FieldTable& field);
   void DropOffField();
-  void FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const DeckTable& deck,
-                   const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  void FilterColor(int side, int card, int colorFilter, const CardTable& cards, const DeckTable& deck,
-                   const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  void FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const FieldTable& field);
+  void FilterColor(int colorFilter, const FieldTable& field);
   void KeepFirstColumn(bool fromLeft, const FieldTable& field);
   void KeepBackOrFront(bool back, const FieldTable& field);
-  void SetAreaStateAttack(int stateFilter, const CardTable& cards, const FieldTable& field);
 
   // Order patterns.
   void RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
   int Search(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards);
   bool FirstInScan(int pattern, Target& target) const;
-  void NumberedCandidates(bool fieldBackFirst);
+  template <class Visit>
+  void ForEachCandidate(bool fieldBackFirst, Visit&& visit) const;
+  // The candidate numbered n (from 0) of the random patterns.
+  Target NthCandidate(uint32_t n) const;
   void SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
   int CardAt(const Target& target) const;
   bool Locate(int side, int cardIndex, Target& target) const;
@@ -140,7 +145,6 @@ class DuelSkill {
   GraveTable SkillGraveIds;
   FieldTable SkillFieldIds{};
   SkillEntries SkillValueList;
-  std::vector<Target> candidates_;
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;
 };

@@ -57,23 +57,44 @@ bool PassesState(const UnitState& u, int filter) {
 int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
-  // Every filter only clears flags, so the area mask can apply first and spare the others
-  // the areas it drops.
-  FlagSides(entry.targetSide, entry.areaMask, deck, hand, grave, field);
-  const UnitState& user = cards[side][card];
-  const int t = user.TargetId;
-  const auto all = [&](auto&& keep) { KeepWhere(keep, cards, deck, hand, grave, field); };
-  switch (entry.targetRelation) {
-    case 1: all([t](const UnitState& u) { return u.UnitId == t; }); break;
-    case 2: all([t](const UnitState& u) { return u.UnitId != t; }); break;
-    case 3: all([t](const UnitState& u) { return u.TargetId == t; }); break;
-    case 4: all([t](const UnitState& u) { return u.TargetId != t; }); break;
+  // Every filter only clears flags, and none reads the flags another has left, so the tests
+  // on each card are made in one pass while flagging, and the tests on places come after.
+  FlagCards(CardTests(entry, cards[side][card]), entry, cards, deck, hand, grave, field);
+  FilterGrade(side, card, entry.gradeFilter, cards, field);
+  FilterColor(entry.colorFilter, field);
+  return GetAvailableUnitNum();
+}
+
+DuelSkill::CardTests::CardTests(const _SKILL_VALUE& entry, const UnitState& user)
+    : relation(entry.targetRelation),
+      targetId(user.TargetId),
+      grade(entry.gradeFilter),
+      userGrade(user.Grade),
+      color(entry.colorFilter),
+      userColor(user.DefColor) {}
+
+inline bool DuelSkill::CardTests::Passes(const UnitState& u) const {
+  switch (relation) {
+    case 1: if (u.UnitId != targetId) return false; break;
+    case 2: if (u.UnitId == targetId) return false; break;
+    case 3: if (u.TargetId != targetId) return false; break;
+    case 4: if (u.TargetId == targetId) return false; break;
     default: break;
   }
-  FilterGrade(side, card, entry.gradeFilter, cards, deck, hand, grave, field);
-  FilterColor(side, card, entry.colorFilter, cards, deck, hand, grave, field);
-  SetAreaStateAttack(entry.stateFilter, cards, field);
-  return GetAvailableUnitNum();
+  const int g = u.Grade;
+  const bool anyGrade = g >= 1 && g <= 3;
+  switch (grade) {
+    case 0: if (!anyGrade) return false; break;
+    case 1: case 2: case 3: if (g != grade) return false; break;
+    case 4: if (g != userGrade) return false; break;
+    case 9: if (!anyGrade || g == userGrade) return false; break;
+    default: break;  // the tests on places, or none
+  }
+  const int c = u.DefColor;
+  if (color >= 1 && color <= 15) return HasColorBit(color, c);
+  if (color == 16) return c == userColor;
+  if (color == 17) return c >= 1 && c <= 4 && c != userColor;
+  return true;
 }
 
 uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
@@ -84,55 +105,48 @@ uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
   return bits;
 }
 
-// Areas: bit 0 field, bit 1 deck, bit 2 hand, bit 3 grave; 0 keeps all four.
-void DuelSkill::FlagSides(int targetSide, int areaMask, const DeckTable& deck, const HandTable& hand,
-                          const GraveTable& grave, const FieldTable& field) {
-  const int areas = areaMask == 0 ? 0xF : areaMask;
+// Sides: 0 both, 1 side 0, 2 side 1; any other value selects no side. Areas: bit 0 field,
+// bit 1 deck, bit 2 hand, bit 3 grave; 0 keeps all four. The state filter tests field units only.
+void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards,
+                          const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                          const FieldTable& field) {
+  const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
+  const int stateFilter = entry.stateFilter;
+  const bool stateTest = stateFilter >= 1 && stateFilter <= 26;
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    // 0 both sides, 1 side 0, 2 side 1; any other value selects no side.
-    const bool on = targetSide == 0 || targetSide == s + 1;
-    TargetFlags::Fill(Flags.deck[s], deck[s].size(), on && (areas & 2));
-    TargetFlags::Fill(Flags.grave[s], grave[s].size(), on && (areas & 8));
-    uint8_t slots = 0;
-    for (int k = 0; k < HAND_SLOT_COUNT; ++k) slots |= hand[s][k] >= 0 ? 1u << k : 0;
-    Flags.hand[s] = on && (areas & 4) ? slots : 0;
-    Flags.field[s] = on && (areas & 1) ? Occupied(s, field) : 0;
-  }
-}
-
-template <class Keep>
-void DuelSkill::KeepWhere(Keep&& keep, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                          const GraveTable& grave, const FieldTable& field) {
-  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const bool on = entry.targetSide == 0 || entry.targetSide == s + 1;
     const std::vector<UnitState>& units = cards[s];
-    Flags.field[s] = static_cast<uint16_t>(TargetFlags::FilterBits(
-        Flags.field[s], [&](int bit) { return keep(units[TargetFlags::CardAt(field[s], bit)]); }));
-    Flags.hand[s] = static_cast<uint8_t>(
-        TargetFlags::FilterBits(Flags.hand[s], [&](int slot) { return keep(units[hand[s][slot]]); }));
-    TargetFlags::Filter(Flags.deck[s], [&](int p) { return keep(units[deck[s][p]]); });
-    TargetFlags::Filter(Flags.grave[s], [&](int p) { return keep(units[grave[s][p]]); });
+    const auto passes = [&](int card) { return tests.Passes(units[card]); };
+    uint16_t places = 0;
+    if (on && (areas & 1)) {
+      for (int bit = 0; bit < COLUMN_COUNT * LEVEL_COUNT; ++bit) {
+        const int c = TargetFlags::CardAt(field[s], bit);
+        if (c >= 0 && passes(c) && (!stateTest || PassesState(units[c], stateFilter))) places |= 1u << bit;
+      }
+    }
+    Flags.field[s] = places;
+    uint8_t slots = 0;
+    if (on && (areas & 4)) {
+      for (int k = 0; k < HAND_SLOT_COUNT; ++k) slots |= hand[s][k] >= 0 && passes(hand[s][k]) ? 1u << k : 0;
+    }
+    Flags.hand[s] = slots;
+    TargetFlags::Flag(Flags.deck[s], on && (areas & 2) ? &deck[s] : nullptr, passes);
+    TargetFlags::Flag(Flags.grave[s], on && (areas & 8) ? &grave[s] : nullptr, passes);
   }
 }
 
 void DuelSkill::DropOffField() {
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    TargetFlags::Clear(Flags.deck[s]);
-    TargetFlags::Clear(Flags.grave[s]);
+    Flags.deck[s].clear();
+    Flags.grave[s].clear();
     Flags.hand[s] = 0;
   }
 }
 
-void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const DeckTable& deck,
-                            const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
-  const int userGrade = cards[side][card].Grade;
-  const auto grades = [&](auto&& inSet) {
-    KeepWhere([&](const UnitState& u) { return inSet(u.Grade); }, cards, deck, hand, grave, field);
-  };
+// The grade filters on places: lowest or highest grade on the whole field, the front or back
+// unit of each column, every field unit but the user; each keeps field candidates only.
+void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const FieldTable& field) {
   switch (gradeFilter) {
-    case 0: grades([](int g) { return g >= 1 && g <= 3; }); return;
-    case 1: case 2: case 3: grades([gradeFilter](int g) { return g == gradeFilter; }); return;
-    case 4: grades([userGrade](int g) { return g == userGrade; }); return;
-    case 9: grades([userGrade](int g) { return g >= 1 && g <= 3 && g != userGrade; }); return;
     case 5:
     case 6: {
       int g = 0;
@@ -182,22 +196,12 @@ void DuelSkill::KeepBackOrFront(bool back, const FieldTable& field) {
   }
 }
 
-void DuelSkill::FilterColor(int side, int card, int colorFilter, const CardTable& cards, const DeckTable& deck,
-                            const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
-  const int userColor = cards[side][card].DefColor;
-  const auto colors = [&](auto&& keep) {
-    KeepWhere([&](const UnitState& u) { return keep(u.DefColor); }, cards, deck, hand, grave, field);
-  };
-  if (colorFilter == 0) return;
-  if (colorFilter <= 15) {
-    colors([colorFilter](int c) { return HasColorBit(colorFilter, c); });
-  } else if (colorFilter == 16) {
-    colors([userColor](int c) { return c == userColor; });
-  } else if (colorFilter == 17) {
-    colors([userColor](int c) { return c >= 1 && c <= 4 && c != userColor; });
-  } else if (colorFilter == 18 || colorFilter == 19) {
+// The colour filters on places: the first occupied column from either end, one random end
+// column dropped, or nothing at all; each keeps field candidates only.
+void DuelSkill::FilterColor(int colorFilter, const FieldTable& field) {
+  if (colorFilter <= 17) return;
+  if (colorFilter == 18 || colorFilter == 19) {
     KeepFirstColumn(colorFilter == 18, field);
-    DropOffField();
   } else if (colorFilter == 20) {
     const int end = (DuelUtils::GetInstance()->GetRandom() & 1u) ? COLUMN_COUNT - 1 : 0;
     int occupied = 0;
@@ -205,11 +209,10 @@ void DuelSkill::FilterColor(int side, int card, int colorFilter, const CardTable
       occupied += DuelRules::OccupiedColumns(s, field);
       if (occupied > 3) Flags.field[s] &= static_cast<uint16_t>(~TargetFlags::ColumnBits(end));
     }
-    DropOffField();
   } else {
     for (int s = 0; s < SIDE_COUNT; ++s) Flags.field[s] = 0;
-    DropOffField();
   }
+  DropOffField();
 }
 
 // Side 1 first, then side 0; only the first column of the scan that holds a unit keeps its flags.
@@ -226,15 +229,6 @@ void DuelSkill::KeepFirstColumn(bool fromLeft, const FieldTable& field) {
       }
     }
     Flags.field[s] &= keep;
-  }
-}
-
-void DuelSkill::SetAreaStateAttack(int stateFilter, const CardTable& cards, const FieldTable& field) {
-  if (stateFilter < 1 || stateFilter > 26) return;
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    Flags.field[s] = static_cast<uint16_t>(TargetFlags::FilterBits(Flags.field[s], [&](int bit) {
-      return PassesState(cards[s][TargetFlags::CardAt(field[s], bit)], stateFilter);
-    }));
   }
 }
 
@@ -264,10 +258,9 @@ void DuelSkill::RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTa
     if (pattern < PATTERN_RANDOM_WIDE) {
       if (!FirstInScan(pattern, target)) return;
     } else {
-      NumberedCandidates(false);
-      const uint32_t t = u % static_cast<uint32_t>(candidates_.size());
+      const uint32_t t = u % static_cast<uint32_t>(n);
       if (pattern == PATTERN_RANDOM_CON) u = t;
-      target = candidates_[t];
+      target = NthCandidate(t);
     }
     SetEffectType(target, entry, cards);
   }
@@ -316,28 +309,46 @@ bool DuelSkill::FirstInScan(int pattern, Target& target) const {
 }
 
 // Patterns 8-10 number the candidates: the field of side 1 then side 0 (columns 3..0), then
-// deck, hand and grave, each side 1 then side 0, from the bottom, slot 0, the oldest.
-void DuelSkill::NumberedCandidates(bool fieldBackFirst) {
-  candidates_.clear();
+// deck, hand and grave, each side 1 then side 0, from the bottom, slot 0, the oldest. visit
+// returns false to stop.
+template <class Visit>
+void DuelSkill::ForEachCandidate(bool fieldBackFirst, Visit&& visit) const {
   for (int s = 1; s >= 0; --s) {
     for (int c = COLUMN_COUNT - 1; c >= 0; --c) {
       for (int i = 0; i < LEVEL_COUNT; ++i) {
         const int l = fieldBackFirst ? LEVEL_COUNT - 1 - i : i;
-        if (Flags.Field(s, c, l)) candidates_.push_back({DuelArea::FIELD, s, c, l});
+        if (Flags.Field(s, c, l) && !visit(Target{DuelArea::FIELD, s, c, l})) return;
       }
     }
   }
+  const auto list = [&](DuelArea area, const std::vector<uint64_t>& words, int s) {
+    for (size_t w = 0; w < words.size(); ++w) {
+      for (uint64_t rest = words[w]; rest; rest &= rest - 1) {
+        if (!visit(Target{area, s, static_cast<int>(w * 64) + __builtin_ctzll(rest), 0})) return false;
+      }
+    }
+    return true;
+  };
   for (int s = 1; s >= 0; --s) {
-    TargetFlags::ForEach(Flags.deck[s], [&](int p) { candidates_.push_back({DuelArea::DECK, s, p, 0}); });
+    if (!list(DuelArea::DECK, Flags.deck[s], s)) return;
   }
   for (int s = 1; s >= 0; --s) {
     for (int k = 0; k < HAND_SLOT_COUNT; ++k) {
-      if (Flags.Hand(s, k)) candidates_.push_back({DuelArea::HAND, s, k, 0});
+      if (Flags.Hand(s, k) && !visit(Target{DuelArea::HAND, s, k, 0})) return;
     }
   }
   for (int s = 1; s >= 0; --s) {
-    TargetFlags::ForEach(Flags.grave[s], [&](int p) { candidates_.push_back({DuelArea::GRAVE, s, p, 0}); });
+    if (!list(DuelArea::GRAVE, Flags.grave[s], s)) return;
   }
+}
+
+DuelSkill::Target DuelSkill::NthCandidate(uint32_t n) const {
+  Target found;
+  ForEachCandidate(false, [&](const Target& t) {
+    found = t;
+    return n-- > 0;
+  });
+  return found;
 }
 
 // Every repetition applies the effect to every candidate of its search. The candidates are
@@ -346,9 +357,11 @@ void DuelSkill::NumberedCandidates(bool fieldBackFirst) {
 void DuelSkill::SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTable& cards) {
   for (int r = 0; r < entry.repeatCount; ++r) {
     if (Search(side, card, entry, cards) < 1) return;
-    NumberedCandidates(true);
     picks_.clear();
-    for (const Target& t : candidates_) picks_.push_back({t.side, CardAt(t)});
+    ForEachCandidate(true, [&](const Target& t) {
+      picks_.push_back({t.side, CardAt(t)});
+      return true;
+    });
     for (const auto& [s, c] : picks_) {
       Target now;
       if (Locate(s, c, now)) SetEffectType(now, entry, cards);

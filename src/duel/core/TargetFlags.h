@@ -21,49 +21,24 @@ class TargetFlags {
   bool Deck(int side, int position) const { return ListBit(deck[side], position); }
   bool Grave(int side, int position) const { return ListBit(grave[side], position); }
 
-  // n positions, all set or all clear.
-  static void Fill(std::vector<uint64_t>& words, size_t n, bool on) {
-    words.resize((n + 63) / 64);
-    for (uint64_t& w : words) w = on ? ~uint64_t{0} : 0;
-    if (on && n % 64 != 0) words.back() = (uint64_t{1} << (n % 64)) - 1;
-  }
-  static void Clear(std::vector<uint64_t>& words) {
-    for (uint64_t& w : words) w = 0;
+  // One bit per position of the list whose card passes; no words without a list.
+  template <class Passes>
+  static void Flag(std::vector<uint64_t>& words, const std::vector<int>* list, Passes&& passes) {
+    words.clear();
+    if (!list) return;
+    words.resize((list->size() + 63) / 64);
+    for (size_t p = 0; p < list->size(); ++p) {
+      if (passes((*list)[p])) words[p / 64] |= uint64_t{1} << (p % 64);
+    }
   }
   static bool ListBit(const std::vector<uint64_t>& words, int p) {
     return p >= 0 && static_cast<size_t>(p / 64) < words.size() && ((words[p / 64] >> (p % 64)) & 1u);
-  }
-  // Calls keep(position) for every set position in ascending order and clears those it refuses.
-  template <class Keep>
-  static void Filter(std::vector<uint64_t>& words, Keep&& keep) {
-    for (size_t i = 0; i < words.size(); ++i) {
-      for (uint64_t rest = words[i]; rest; rest &= rest - 1) {
-        const int bit = __builtin_ctzll(rest);
-        if (!keep(static_cast<int>(i * 64) + bit)) words[i] &= ~(uint64_t{1} << bit);
-      }
-    }
-  }
-  // Calls visit(position) for every set position in ascending order.
-  template <class Visit>
-  static void ForEach(const std::vector<uint64_t>& words, Visit&& visit) {
-    for (size_t i = 0; i < words.size(); ++i) {
-      for (uint64_t rest = words[i]; rest; rest &= rest - 1) visit(static_cast<int>(i * 64) + __builtin_ctzll(rest));
-    }
   }
   // The card index at a field bit: a side's columns are contiguous, so the bit indexes them flat.
   static int CardAt(const std::array<FieldColumn, COLUMN_COUNT>& columns, int bit) {
     static_assert(sizeof(columns) == sizeof(int) * COLUMN_COUNT * LEVEL_COUNT, "columns are contiguous");
     return columns[bit / LEVEL_COUNT][bit % LEVEL_COUNT];
   }
-  template <class Keep>
-  static uint32_t FilterBits(uint32_t bits, Keep&& keep) {
-    for (uint32_t rest = bits; rest; rest &= rest - 1) {
-      const int bit = __builtin_ctz(rest);
-      if (!keep(bit)) bits &= ~(1u << bit);
-    }
-    return bits;
-  }
-
   int Count() const {
     int n = 0;
     for (int s = 0; s < SIDE_COUNT; ++s) {
