@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/audio/MixerAudio.h"
@@ -42,7 +43,8 @@ App& App::shared() {
 void App::configure(const AppOptions& options) {
   options_ = options;
   std::string resources = options.resourceDir.empty() ? besideExecutable("../resources/") : options.resourceDir;
-  if (!resources.empty()) Files::shared().appendSearchPath(resources);
+  // Without its ".." steps: the file service refuses every path that holds one.
+  if (!resources.empty()) Files::shared().appendSearchPath(std::filesystem::path(resources).lexically_normal().string());
   if (!options.writableDir.empty()) Files::shared().setWritableDir(options.writableDir);
   if (options.seed) {
     Rng::shuffles().reseed(*options.seed);
