@@ -5,34 +5,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/App.h"
-#include "engine/stage/Stage.h"
-
-namespace {
-
-// Opens the game's window and runs an empty scene.
-class Delegate : public engine::AppDelegate {
- public:
-  bool onLaunch() override {
-    engine::App& app = engine::App::shared();
-    if (!app.window()) app.openWindow("Quillmar of Varnel");
-    engine::Stage& stage = engine::Stage::instance();
-    stage.view().setFrameInterval(1.0 / 60);
-    stage.runFirst(engine::Scene::create());
-    return true;
-  }
-  void onBackground() override {
-    engine::Stage::instance().stopDrawing();
-    engine::Stage::instance().pause();
-  }
-  void onForeground() override {
-    engine::Stage::instance().resume();
-    engine::Stage::instance().startDrawing();
-  }
-};
-
-}  // namespace
+#include "scenes/AppDelegate.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -45,6 +19,6 @@ int main(int argc, char** argv) {
                  options->headless ? ", headless" : "");
   engine::App& app = engine::App::shared();
   app.configure(*options);
-  Delegate delegate;
+  AppDelegate delegate;
   return app.run(delegate);
 }
