@@ -21,29 +21,35 @@ constexpr SideWeights OTHER{18, 21, 25, 26, 27, 28, 29};
 constexpr int NOISE = 30;
 constexpr int SKILL_BONUS = 31;
 
-int SideScore(const int* w, const SideWeights& at, int side, const CardTable& cards, const DeckTable& deck,
-              const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
-  const UnitState* units = cards[side].data();
-  int score = 0;
-  for (const FieldColumn& column : field[side]) {
-    for (int card : column) {
-      if (card < 0) continue;
-      const UnitState& u = units[card];
-      if (u.State != UnitState::STATE_ACTIVE) {
-        score += w[at.inactive];
-        continue;
-      }
-      score += w[at.stones + u.OpenStoneCount()] + w[at.active];
-      if (u.Grade >= 1 && u.Grade <= 3) {
-        const int g = w[at.grade + u.Grade];
-        const bool skill = u.SkillType != UnitState::SKILL_TYPE_NONE && !u.fSkillNerf;
-        score += skill ? 2 * g : g;
-      }
-    }
+// A field unit's share of its side's score.
+int PlaceScore(const int* w, const SideWeights& at, const UnitState& u) {
+  if (u.State != UnitState::STATE_ACTIVE) return w[at.inactive];
+  int score = w[at.stones + u.OpenStoneCount()] + w[at.active];
+  if (u.Grade >= 1 && u.Grade <= 3) {
+    const int g = w[at.grade + u.Grade];
+    const bool skill = u.SkillType != UnitState::SKILL_TYPE_NONE && !u.fSkillNerf;
+    score += skill ? 2 * g : g;
   }
+  return score;
+}
+
+// The side's score without its field: hand cards, deck and grave sizes.
+int ListScore(const int* w, const SideWeights& at, int side, const DeckTable& deck, const HandTable& hand,
+              const GraveTable& grave) {
+  int score = 0;
   for (int card : hand[side]) score += card >= 0 ? w[at.hand] : 0;
   score += w[at.deck] * static_cast<int>(deck[side].size());
   score += w[at.grave] * static_cast<int>(grave[side].size());
+  return score;
+}
+
+int SideScore(const int* w, const SideWeights& at, int side, const CardTable& cards, const DeckTable& deck,
+              const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+  const UnitState* units = cards[side].data();
+  int score = ListScore(w, at, side, deck, hand, grave);
+  for (const FieldColumn& column : field[side]) {
+    for (int card : column) score += card >= 0 ? PlaceScore(w, at, units[card]) : 0;
+  }
   return score;
 }
 
@@ -63,11 +69,52 @@ int DuelComputer::GetActionCPUValue(bool skill, const CardTable& cards, const De
                                     const GraveTable& grave, const FieldTable& field) const {
   const std::vector<int>& w = weights_;
   if (w.size() < WEIGHT_COUNT) return 0;
-  int score = SideScore(w.data(), OWN, side_, cards, deck, hand, grave, field) +
-              SideScore(w.data(), OTHER, 1 - side_, cards, deck, hand, grave, field);
+  const int score = SideScore(w.data(), OWN, side_, cards, deck, hand, grave, field) +
+                    SideScore(w.data(), OTHER, 1 - side_, cards, deck, hand, grave, field);
+  return WithNoiseAndBonus(score, skill);
+}
+
+int DuelComputer::WithNoiseAndBonus(int score, bool skill) const {
+  const std::vector<int>& w = weights_;
   if (w[NOISE] > 0) score += static_cast<int>(DuelUtils::GetInstance()->GetRandom() % static_cast<uint32_t>(w[NOISE]));
   if (skill) score += w[SKILL_BONUS];
   return score;
+}
+
+void DuelComputer::ScoreSubsetPlaces() {
+  const int* w = weights_.data();
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const SideWeights& at = s == side_ ? OWN : OTHER;
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+      for (int l = 0; l < LEVEL_COUNT; ++l) {
+        const int card = subset_.field[s][c][l];
+        subsetPlaces_[s][c][l] = card >= 0 ? PlaceScore(w, at, subset_.cards[s][card]) : 0;
+      }
+    }
+  }
+}
+
+// GetActionCPUValue of the copy. A simulation changes few cards, so each field place whose
+// card and simulated fields are those of the subset's board keeps the share it had there.
+int DuelComputer::CopyScore(bool skill) const {
+  const std::vector<int>& w = weights_;
+  if (w.size() < WEIGHT_COUNT) return 0;
+  int score = 0;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const SideWeights& at = s == side_ ? OWN : OTHER;
+    score += ListScore(w.data(), at, s, copy_.deck, copy_.hand, copy_.grave);
+    const UnitState* units = copy_.cards[s].data();
+    const UnitState* before = subset_.cards[s].data();
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+      for (int l = 0; l < LEVEL_COUNT; ++l) {
+        const int card = copy_.field[s][c][l];
+        if (card < 0) continue;
+        const bool unchanged = card == subset_.field[s][c][l] && units[card].SameSimulated(before[card]);
+        score += unchanged ? subsetPlaces_[s][c][l] : PlaceScore(w.data(), at, units[card]);
+      }
+    }
+  }
+  return WithNoiseAndBonus(score, skill);
 }
 
 // The subset's cards, -1 last and cards by ascending grade (a stable bubble sort).
@@ -140,19 +187,20 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
     const std::array<int, 3> list = SummonList(subset, c.hand, c.cards);
     if (!ReplaySummons(list)) continue;
     subset_ = copy_;
+    ScoreSubsetPlaces();
     for (int col = 0; col < COLUMN_COUNT; ++col) {
       for (int level = 0; level < LEVEL_COUNT; ++level) {
         const int unit = c.field[side_][col][level];
         if (unit < 0 || c.cards[side_][unit].State != UnitState::STATE_ACTIVE) continue;
         if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
-          consider(subset, unit, true, GetActionCPUValue(false, c.cards, c.deck, c.hand, c.grave, c.field));
+          consider(subset, unit, true, CopyScore(false));
           ResetToSubset();
         }
         // A refused attack or a skill that applied nothing leaves the copy as it was, so only a
         // skill that ran needs the copy reset again.
         if (board_.Cards[side_][unit].SkillType != UnitState::SKILL_TYPE_NONE &&
             skill.Execute(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
-          consider(subset, unit, false, GetActionCPUValue(true, c.cards, c.deck, c.hand, c.grave, c.field));
+          consider(subset, unit, false, CopyScore(true));
           ResetToSubset();
         }
       }

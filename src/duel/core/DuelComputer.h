@@ -61,6 +61,9 @@ class DuelComputer {
   void ResetToSubset() { Restore(copy_, subset_.cards, subset_.deck, subset_.hand, subset_.grave, subset_.field); }
   int SummonKind(int card, const CardTable& cards, FieldTable& field) const;
   bool ReplaySummons(const std::array<int, 3>& list);
+  int WithNoiseAndBonus(int score, bool skill) const;
+  void ScoreSubsetPlaces();
+  int CopyScore(bool skill) const;
 
   DuelBoard& board_;
   int side_;
@@ -68,4 +71,6 @@ class DuelComputer {
   Copy copy_;
   // The copy after the current subset's summons, the start of each of its simulations.
   Copy subset_;
+  // Each field place's share of the score on the subset's board, as FieldTable.
+  std::array<std::array<std::array<int, LEVEL_COUNT>, COLUMN_COUNT>, SIDE_COUNT> subsetPlaces_{};
 };

@@ -29,16 +29,15 @@ bool AnyReleased(const UnitState& u, bool sealed, int color) {
 bool PassesState(const UnitState& u, int filter) {
   const bool active = u.State == UnitState::STATE_ACTIVE;
   const bool skill = u.SkillType != UnitState::SKILL_TYPE_NONE;
-  const int r = ReleasedStones(u);
   switch (filter) {
     case 1: return active;
     case 2: return u.State != UnitState::STATE_DISABLED && !AnyReleased(u, true, 0);
-    case 3: return r >= 1 && (active || AnyReleased(u, true, 0));
+    case 3: return ReleasedStones(u) >= 1 && (active || AnyReleased(u, true, 0));
     case 4: return u.State == UnitState::STATE_DISABLED;
     case 5: case 6: case 7: case 8: return active && AnyReleased(u, false, filter - 4);
     case 9: return active && AnyReleased(u, false, 0);
     case 10: case 11: case 12: case 13: return active && AnyReleased(u, true, filter - 9);
-    case 14: return r >= 1 && (!active || !AnyReleased(u, false, 0));
+    case 14: return ReleasedStones(u) >= 1 && (!active || !AnyReleased(u, false, 0));
     case 15: case 16: case 17: case 18: return active && AnyReleased(u, true, filter - 14);
     case 19: return skill && (u.fSkillOpen || u.fSkillOpenTemp) && !u.fSkillNerf;
     case 20: return !(skill && u.fSkillOpen && u.fSkillOpenTemp && !u.fSkillNerf);
@@ -119,9 +118,12 @@ void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, con
     const auto passes = [&](int card) { return tests.Passes(units[card]); };
     uint16_t places = 0;
     if (on && (areas & 1)) {
-      for (int bit = 0; bit < COLUMN_COUNT * LEVEL_COUNT; ++bit) {
-        const int c = TargetFlags::CardAt(field[s], bit);
-        if (c >= 0 && passes(c) && (!stateTest || PassesState(units[c], stateFilter))) places |= 1u << bit;
+      for (int column = 0; column < COLUMN_COUNT; ++column) {
+        for (int level = 0; level < LEVEL_COUNT; ++level) {
+          const int c = field[s][column][level];
+          if (c < 0 || !passes(c) || (stateTest && !PassesState(units[c], stateFilter))) continue;
+          places |= 1u << TargetFlags::FieldBit(column, level);
+        }
       }
     }
     Flags.field[s] = places;
@@ -149,13 +151,15 @@ void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const CardTable
   switch (gradeFilter) {
     case 5:
     case 6: {
+      const bool lowest = gradeFilter == 5;
       int g = 0;
       for (int s = 0; s < SIDE_COUNT; ++s) {
+        const UnitState* units = cards[s].data();
         for (const FieldColumn& column : field[s]) {
           for (int c : column) {
             if (c < 0) continue;
-            const int grade = cards[s][c].Grade;
-            if (g == 0 || (gradeFilter == 5 ? grade < g : grade > g)) g = grade;
+            const int grade = units[c].Grade;
+            if (g == 0 || (lowest ? grade < g : grade > g)) g = grade;
           }
         }
       }

@@ -61,11 +61,19 @@ struct UnitState {
 
   // Takes back the fields a simulated action may have changed.
   void Restore(const UnitState& live);
+  // The fields a simulated action may change are those of the other record.
+  bool SameSimulated(const UnitState& o) const;
 };
 
-// State, AtkNerf and fSkillNerf lie together at the start, so they come back as one block.
+// State, AtkNerf and fSkillNerf lie together at the start, so they are copied and compared
+// as one block.
+constexpr size_t UNIT_SIMULATED_BYTES = offsetof(UnitState, UnitSide);
+static_assert(UNIT_SIMULATED_BYTES == sizeof(int) + 4 * sizeof(bool), "the simulated fields lie first");
+
 inline void UnitState::Restore(const UnitState& live) {
-  constexpr size_t simulated = offsetof(UnitState, UnitSide);
-  static_assert(simulated == sizeof(int) + 4 * sizeof(bool), "the simulated fields lie first");
-  std::memcpy(static_cast<void*>(this), &live, simulated);
+  std::memcpy(static_cast<void*>(this), &live, UNIT_SIMULATED_BYTES);
+}
+
+inline bool UnitState::SameSimulated(const UnitState& o) const {
+  return std::memcmp(this, &o, UNIT_SIMULATED_BYTES) == 0;
 }
