@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "api/Api2.h"
 #include "data/DataSetting.h"
@@ -54,8 +55,8 @@ TEST(ClientReadsContent, UnitCsvAndUnitMasterGiveTheSameRows) {
 }
 
 // Every master answer stored as the client stores what the server sends, then the title's
-// data setting through the client's readers: nothing is skipped, and the unit master
-// matches the local unit table row for row.
+// data setting through the client's readers: nothing is skipped, every table has the
+// content's rows, and the unit master matches the local unit table row for row.
 TEST(ClientReadsContent, StoredMasterAnswersFillEveryTableAndTheUnitsMatchTheCsv) {
   TempDir dir;
   engine::Prefs::shared().setPath(dir.path() + "settings.json");
@@ -66,7 +67,10 @@ TEST(ClientReadsContent, StoredMasterAnswersFillEveryTableAndTheUnitsMatchTheCsv
   engine::LogCapture log;
   GameStatus status;
   UnitData fromStore;
-  DataSetting::setMasters(status, fromStore);
+  // On a worker, as the title runs it, while the main thread stores the same masters arriving late.
+  std::thread worker([&] { DataSetting::setMasters(status, fromStore); });
+  for (const auto& master : content_names::masters()) Api2::setMaster(master.table, *content.masterAnswer(master.path));
+  worker.join();
   EXPECT_TRUE(log.contains("finish lottery"));
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("skipped"), std::string::npos) << line;
 
