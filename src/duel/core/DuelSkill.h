@@ -95,8 +95,15 @@ class DuelSkill {
 
   // The tests an entry makes on each card by itself: relation, grade set and colour set.
   struct CardTests {
+    static constexpr int NONE = -1;
     CardTests(const _SKILL_VALUE& entry, const UnitState& user);
-    bool Passes(const UnitState& u) const;
+    bool Passes(const UnitState& u) const {
+      return (relation == NONE || PassesRelation(u)) && (grade == NONE || PassesGrade(u.Grade)) &&
+             (color == NONE || PassesColor(u.DefColor));
+    }
+    bool PassesRelation(const UnitState& u) const;
+    bool PassesGrade(int g) const;
+    bool PassesColor(int c) const;
     int relation, targetId, grade, userGrade, color, userColor;
   };
 

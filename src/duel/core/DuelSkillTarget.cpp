@@ -64,36 +64,39 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
   return GetAvailableUnitNum();
 }
 
+// Filter values without a test on the card itself become NONE, so that a card meets only the
+// tests the entry makes.
 DuelSkill::CardTests::CardTests(const _SKILL_VALUE& entry, const UnitState& user)
-    : relation(entry.targetRelation),
+    : relation(entry.targetRelation >= 1 && entry.targetRelation <= 4 ? entry.targetRelation : NONE),
       targetId(user.TargetId),
-      grade(entry.gradeFilter),
+      grade((entry.gradeFilter >= 0 && entry.gradeFilter <= 4) || entry.gradeFilter == 9 ? entry.gradeFilter : NONE),
       userGrade(user.Grade),
-      color(entry.colorFilter),
+      color(entry.colorFilter >= 1 && entry.colorFilter <= 17 ? entry.colorFilter : NONE),
       userColor(user.DefColor) {}
 
-inline bool DuelSkill::CardTests::Passes(const UnitState& u) const {
+bool DuelSkill::CardTests::PassesRelation(const UnitState& u) const {
   switch (relation) {
-    case 1: if (u.UnitId != targetId) return false; break;
-    case 2: if (u.UnitId == targetId) return false; break;
-    case 3: if (u.TargetId != targetId) return false; break;
-    case 4: if (u.TargetId == targetId) return false; break;
-    default: break;
+    case 1: return u.UnitId == targetId;
+    case 2: return u.UnitId != targetId;
+    case 3: return u.TargetId == targetId;
+    default: return u.TargetId != targetId;
   }
-  const int g = u.Grade;
+}
+
+bool DuelSkill::CardTests::PassesGrade(int g) const {
   const bool anyGrade = g >= 1 && g <= 3;
   switch (grade) {
-    case 0: if (!anyGrade) return false; break;
-    case 1: case 2: case 3: if (g != grade) return false; break;
-    case 4: if (g != userGrade) return false; break;
-    case 9: if (!anyGrade || g == userGrade) return false; break;
-    default: break;  // the tests on places, or none
+    case 0: return anyGrade;
+    case 4: return g == userGrade;
+    case 9: return anyGrade && g != userGrade;
+    default: return g == grade;
   }
-  const int c = u.DefColor;
-  if (color >= 1 && color <= 15) return HasColorBit(color, c);
+}
+
+bool DuelSkill::CardTests::PassesColor(int c) const {
+  if (color <= 15) return HasColorBit(color, c);
   if (color == 16) return c == userColor;
-  if (color == 17) return c >= 1 && c <= 4 && c != userColor;
-  return true;
+  return c >= 1 && c <= 4 && c != userColor;
 }
 
 uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
