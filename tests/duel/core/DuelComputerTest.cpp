@@ -77,6 +77,27 @@ TEST(DuelComputerTest, GoldenDecision) {
   EXPECT_EQ(fixture::DrawsTaken(), 200);
 }
 
+// The decision's heaviest case: full fields on both sides, every computer unit with a cost
+// entry, a random-wide seal and two hits on the lowest grade, three hand cards that fit only by
+// special summon, noise on. Pins every simulation's draws and scores.
+TEST(DuelComputerTest, GoldenDecisionOnAFullBoard) {
+  TestBoard t;
+  for (int side = 0; side < 2; ++side) {
+    for (int color = 1; color <= 4; ++color) {
+      for (int grade = 1; grade <= 3; ++grade) {
+        const int card = t.Field(side, color * 10 + grade, color - 1);
+        if (side == 1) t.GiveSkill(1, card, {0x101000001C200000, 0x2010000900010808, 0x201500000002001D}, 2);
+      }
+    }
+    for (int slot = 0; slot < 3; ++slot) t.Hand(side, 11 + slot, slot);
+    for (int i = 0; i < 6; ++i) t.Deck(side, 21 + i % 3);
+    for (int i = 0; i < 3; ++i) t.Grave(side, 31 + i);
+  }
+  const Choice choice = Decide(t.board, Weights(7, 4));
+  EXPECT_EQ(choice, (Choice{true, {false, false, false}, 2, true}));
+  EXPECT_EQ(fixture::DrawsTaken(), 265);
+}
+
 TEST(DuelComputerTest, SimulationsLeaveTheLiveBoardAsItWas) {
   CpuBoard c(7, 4);
   const CardTable cards = c.b().Cards;
