@@ -68,12 +68,8 @@ void UnitImages::getImage(const std::string& folderAndFile) {
 }
 
 void UnitImages::getImageCallback(const engine::HttpReply& reply) {
-  static const std::regex urlPattern("/([a-zA-Z0-9_-]+?)/([a-zA-Z0-9_-]+?\\.enc)$");
-  std::smatch match;
-  const std::string& url = reply.request->url();
-  if (!std::regex_search(url, match, urlPattern)) return;
-  std::string folder = match[1];
-  std::string file = match[2];
+  std::string folder, file;
+  if (!splitImageUrl(reply.request->url(), folder, file)) return;
   int index = imageNumber(file) - 1;
   if (index < 0) return;
   // An empty body is no image: storing it would make the file look present for good.
@@ -120,6 +116,15 @@ void UnitImages::resetStatuses() {
 
 std::string UnitImages::localPath(const std::string& folder, const std::string& file) {
   return engine::Files::shared().writableDir() + folder + "/" + file;
+}
+
+bool UnitImages::splitImageUrl(const std::string& url, std::string& folder, std::string& file) {
+  static const std::regex urlPattern("/([a-zA-Z0-9_-]+?)/([a-zA-Z0-9_-]+?\\.enc)$");
+  std::smatch match;
+  if (!std::regex_search(url, match, urlPattern)) return false;
+  folder = match[1];
+  file = match[2];
+  return true;
 }
 
 int UnitImages::imageNumber(const std::string& file) {

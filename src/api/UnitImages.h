@@ -48,6 +48,8 @@ class UnitImages {
   // A new sprite of the image, decoded once and then kept in the stage's
   // textures under the file name; null when it cannot be shown.
   static engine::Sprite* readImage(const std::string& folder, const std::string& file);
+  // The folder and the file name at the end of an image URL; false when it names no ".enc" file.
+  static bool splitImageUrl(const std::string& url, std::string& folder, std::string& file);
   // The number in "unit_cut_00012.enc" (12), 0 when there is none.
   static int imageNumber(const std::string& file);
 

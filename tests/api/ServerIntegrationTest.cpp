@@ -10,12 +10,11 @@
 #include <mutex>
 
 #include "ApiRig.h"
+#include "LoopbackServer.h"
 #include "api/ApiManager.h"
 #include "api/ApiQueue.h"
 #include "api/UnitImages.h"
 #include "engine/net/CurlTransport.h"
-#include "server/GameServer.h"
-#include "server/ServerCore.h"
 
 namespace {
 
@@ -58,20 +57,7 @@ int unusedPort() {
   return ntohs(address.sin_port);
 }
 
-GameServer& server() {
-  static std::unique_ptr<GameServer> instance = [] {
-    static TempDir dir;
-    ServerOptions options;
-    options.port = 0;
-    options.db = dir.path() + "server.sqlite";
-    options.content = QV_BINARY_DIR "/content";
-    options.quiet = true;
-    auto s = std::make_unique<GameServer>(options);
-    if (!s->start()) ADD_FAILURE() << "server did not start";
-    return s;
-  }();
-  return *instance;
-}
+GameServer& server() { return loopbackServer(); }
 
 class ServerIntegration : public ::testing::Test {
  protected:

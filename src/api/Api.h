@@ -1,0 +1,227 @@
+#pragma once
+// The older, callback-style server client. Every request takes a completion
+// callback (or posts named events); answers are stored as the same local tables
+// the live client keeps, with the same cipher pairs, so either client reads what
+// the other stored. Play uses only readLotteryRewards and readImage; the
+// requests are reached from the developer scene. Static state only; main thread only.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "api/TableRows.h"
+#include "api/codec/CipherKey.h"
+#include "api/codec/RequestJson.h"
+#include "engine/net/HttpReply.h"
+
+namespace engine {
+class Layer;
+class Signals;
+class Sprite;
+}  // namespace engine
+
+class Api {
+ public:
+  using Record = std::map<std::string, std::string>;
+  using StatusCallback = std::function<void(long status)>;
+  using RowsCallback = std::function<void(long status, const TableRows& rows)>;
+  using Handler = std::function<void(const engine::HttpReply&)>;
+
+  // The keys the listeners and the dispatchers use.
+  static constexpr const char* GET_MASTER = "get_master";
+  static constexpr const char* GET_MASTER_ERROR = "get_master_error";
+  static constexpr const char* GET_MASTER_FINISH = "get_master_finish";
+  static constexpr const char* API_ERROR = "api_error";
+  static constexpr const char* QUEUE_KEY_PREFIX = "api_queue_";
+  // Requests that ran out of re-sends are kept, the newest this many.
+  static constexpr std::size_t MAX_QUEUED = 32;
+
+  Api() = default;
+  static void startWait() {}
+  static void stopWait() {}
+
+  // ---- Operations in play
+  static TableRows readLotteryRewards();
+  static engine::Sprite* readImage(const std::string& folder, const std::string& file);
+
+  // ---- Master getters (answers reported through events)
+  static void getQuestMaster();
+  static void getStageMaster();
+  static void getBattleMaster();
+  static void getUnitMaster();
+  static void getDuelRankMaster();
+  static void getUserRankMaster();
+  static void getSkillMaster();
+  static void getEventMaster();
+  static void getLotteryMaster();
+  static void getShopMaster();
+  static void getHelpMaster();
+  static void getAiMaster();
+  static void getNpcUnits();
+  static void getMasterVersion(engine::Layer* layer, StatusCallback cb);
+
+  // ---- Flag getters ("api_error" on failure)
+  static void getQuestClearFlag();
+  static void getStageClearFlag();
+  static void getNoticeCount();
+
+  // ---- Table calls
+  static void getBook(engine::Layer* layer, StatusCallback cb);
+  static void getUser(engine::Layer* layer, RowsCallback cb);
+  static void getUserUnits(engine::Layer* layer, RowsCallback cb);
+  static void getBattleClearFlag(engine::Layer* layer, RowsCallback cb);
+  static void clearBattle(const std::string& battle_id, engine::Layer* layer, RowsCallback cb);
+  static void doLottery(const std::string& lottery_id, engine::Layer* layer, RowsCallback cb);
+  static void checkName(const std::string& name, engine::Layer* layer, RowsCallback cb);
+
+  // ---- Action calls
+  static void sellUnits(const std::string& unit_id, engine::Layer* layer, StatusCallback cb);
+  static void addUnitCost(const std::string& unit_id, const std::string& target_unit_id, engine::Layer* layer,
+                          StatusCallback cb);
+  static void synthesizeUnit(const std::string& use_unit_id, const std::string& target_unit_id,
+                             engine::Layer* layer, StatusCallback cb);
+  static void openSkill(const std::string& use_unit_id, const std::string& target_unit_id, engine::Layer* layer,
+                        StatusCallback cb);
+  static void setProtect(const std::string& unit_id, engine::Layer* layer, StatusCallback cb);
+  static void startBattle(const std::string& battle_id, engine::Layer* layer, StatusCallback cb);
+  static void openPicture(const std::string& unit_id, engine::Layer* layer, StatusCallback cb);
+  static void buyItem(const std::string& shop_id, engine::Layer* layer, StatusCallback cb);
+  static void battleContinue(engine::Layer* layer, StatusCallback cb);
+  static void battleClearContinueCount(engine::Layer* layer, StatusCallback cb);
+  static void clearQuest(const std::string& quest_id);
+  static void clearStage(const std::string& stage_id);
+
+  // ---- Registration, notices, user data, token
+  static void registerUser(const std::string& name, const std::string& uuid1, const std::string& uuid2,
+                           const std::string& carrier_id, engine::Layer* layer, StatusCallback cb);
+  static void registerUser(const std::string& name, engine::Layer* layer, StatusCallback cb);
+  static void getNewNotice(const std::string& notice_id, engine::Layer* layer, StatusCallback cb);
+  static void openNotice(const std::string& notice_id);
+  static void getUserDataSets(engine::Layer* layer, StatusCallback cb);
+  static void getCurrentToken();
+
+  // ---- Unit images
+  static void getCutinImages(engine::Layer* layer, StatusCallback cb);
+  static void getFullSizeUnitImages(engine::Layer* layer, StatusCallback cb);
+  static void getImages(int count, const std::string& folder, const std::string& prefix, engine::Layer* layer,
+                        StatusCallback cb);
+  static void getImage(const std::string& path);
+  static void getImageCallback(const engine::HttpReply& reply);
+  static void getCutinImageVersion(engine::Layer* layer, StatusCallback cb);
+  static void getFullSizeUnitImageVersion(engine::Layer* layer, StatusCallback cb);
+  static void checkUpdatedImage(const std::string& folder, const std::string& prefix, int type, int file);
+  static void getImages2(const std::string& folder, const std::string& prefix, const std::vector<int>& numbers);
+  // Its size in bytes; the read position is left where it was.
+  static long getFileSize(std::istream& stream);
+
+  // ---- Events and master loading
+  static void setEventDispatcher(engine::Signals* dispatcher);
+  static void setLayer(engine::Layer* layer);
+  static void setGetMasterListener();
+  static void setGetMasterErrorListenr();
+  static void setGetMasterFinishListener();
+  static void dispatchGetMaster(const std::string& key);
+  static void dispatchGetMasterError(long status, const std::string& body, int type, int file,
+                                     const std::string& key);
+  static void dispatchApiError(long status, const std::string& body, int type, int file);
+  static std::vector<std::string> checkUpdatedMaster();
+  static void updateMaster(const std::vector<std::string>& list);
+  static void syncMasterVersion();
+
+  // ---- Supporting operations
+  static std::uint32_t getKey(int type, int file, unsigned long offset);
+  static void crypt(std::string& text, int type, int file);
+  static std::string getJson(const RequestFields& fields);
+  static std::string getEncodedToken(int type, int file);
+  static std::string getToken();
+  static void setToken(const std::string& token);
+  static std::string getUuid();
+  static std::string getTransactionId();
+  static void postRequest(const std::string& url, const std::string& payload, Handler handler);
+  static std::string unescape(const std::string& text);
+  static TableRows readLocalValues(const std::string& key, const std::vector<std::string>& fields, int type,
+                                   int file);
+  static void setMaster(const std::string& key, const std::string& body);
+  static void syncTable(const std::string& from, const std::string& to);
+  static std::string getMessage(const std::string& body, int type, int file);
+  static void checkUpdateToken(const std::string& body, int type, int file);
+  static void checkResponse(const engine::HttpReply& answer, int type, int file, const std::string& name,
+                            const std::vector<std::string>& fieldNames);
+  static void executeApi(const std::string& name, const Record& fields);
+  static void setApiQueue(const Record& entry, const std::string& name, const std::vector<std::string>& fieldNames);
+  static void saveApiQueue();
+  static void executeQueue();
+  static std::vector<Record> loadApiQueue();
+  static void startWait(engine::Layer* layer, StatusCallback cb);
+  static void startWait(engine::Layer* layer, RowsCallback cb);
+  static void stopWait_CB(long status);
+  static void stopWait_CB(long status, const TableRows& rows);
+  static void eraseUserData();
+
+  // ---- Readers
+  static TableRows readQuestMaster();
+  static TableRows readStageMaster();
+  static TableRows readBattleMaster();
+  static TableRows readUnitMaster();
+  static TableRows readUserUnits();
+  static TableRows readDuelRankMaster();
+  static TableRows readUserRankMaster();
+  static TableRows readSkillMaster();
+  static TableRows readEventMaster();
+  static TableRows readBattleRewards();
+  static TableRows readBattleClearFlag();
+  static TableRows readLotteryMaster();
+  static TableRows readShopMaster();
+  static TableRows readHelpMaster();
+  static TableRows readAiMaster();
+  static TableRows readNpcUnits();
+  static TableRows readBook();
+  static TableRows readUser();
+  static TableRows readNoticeCount();
+  static TableRows readCurrentNotice();
+  static TableRows readTmpNotice();
+  static TableRows readQuestClearFlag();
+  static TableRows readStageClearFlag();
+  static TableRows readMasterVersion();
+  static TableRows readCurrentMasterVersion();
+
+  // Tests, and a return to the title: forgets every pending tid, the queue,
+  // both callbacks, the counters and the dispatcher.
+  static void reset();
+  // Where requests and image GETs go (tests, desktop play).
+  static void setServerUrls(const std::string& api, const std::string& images);
+
+  static std::string baseUrl;
+  static std::string imageBaseUrl;
+  static const std::string testToken;
+  static constexpr int timeoutSecond = 5;
+  static constexpr int retryCountMax = 5;
+  static int retryCount;
+  static int retryFlag;
+  static std::map<std::string, Record> tidMap;
+  static std::vector<Record> apiQueue;
+  static int currentCount;
+  static int updateCount;
+  static engine::Layer* apiLayer;
+  static engine::Signals* eventDispatcher;
+  // Called by the answer of getCurrentToken when set.
+  static void (*apiIntFunc)(int);
+
+ private:
+  static void getMaster(const std::string& apiName);
+  static void getFlag(const std::string& path, const std::string& key);
+  static void getRows(const std::string& apiName, RowsCallback cb);
+  static void requestWithTid(const std::string& apiName, const std::string& path, const RequestFields& arguments,
+                             bool withToken, Handler handler);
+  static void action(const std::string& name, const std::string& path, const RequestFields& arguments);
+  static void tableWithTid(const std::string& apiName, const RequestFields& arguments, long storedStatus);
+  static void chainUserData(std::size_t step);
+  static void getImageVersion(const std::string& path, const std::string& folder, const std::string& prefix,
+                              StatusCallback cb);
+  static void onGetMaster(const std::string& key);
+
+  static StatusCallback statusCallback;
+  static RowsCallback rowsCallback;
+};
