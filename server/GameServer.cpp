@@ -33,7 +33,15 @@ bool spoil(FaultInjector& faults, const std::string& target, httplib::Response& 
   return false;
 }
 
+// The library's default also sets SO_REUSEPORT, which lets a second server take the
+// same port and share its clients at random; a busy port must fail instead.
+void exclusiveAddress(socket_t sock) {
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
 int bindPort(httplib::Server& server, const std::string& host, int port) {
+  server.set_socket_options(exclusiveAddress);
   if (port == 0) return server.bind_to_any_port(host);
   return server.bind_to_port(host, port) ? port : -1;
 }

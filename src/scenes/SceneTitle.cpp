@@ -5,8 +5,8 @@
 
 #include "api/Api2.h"
 #include "api/ApiCallType.h"
+#include "data/DataSetting.h"
 #include "data/GameStatus.h"
-#include "data/UnitData.h"
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ColourLayer.h"
@@ -208,15 +208,7 @@ void SceneTitle::DateMasterSet() {
 void SceneTitle::setMasterTables() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    UnitData::getInstance().setMasterData(Api2::readUnitMaster(), Api2::readSkillMaster());
-    GameStatus& game = GameStatus::getInstance();
-    game.questData.rows.clear();
-    game.questData.setMasterData(Api2::readQuestMaster(), Api2::readStageMaster(), Api2::readBattleMaster());
-    game.setHelpTableMaster(Api2::readHelpMaster());
-    game.setRankTableMaster(Api2::readUserRankMaster());
-    game.npcStatus.setMasterData(Api2::readAiMaster());
-    game.npcDeck.setMasterData(Api2::readNpcUnits());
-    game.setLotteryMaster(Api2::readLotteryMaster());
+    DataSetting::setMasters();
   }
   engine::Ticker::postToMain([this] {
     onDataReady();

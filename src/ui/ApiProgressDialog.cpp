@@ -53,6 +53,8 @@ std::unique_ptr<ApiProgressDialog> ApiProgressDialog::open(engine::Node* parent)
   return view;
 }
 
+ApiProgressDialog::~ApiProgressDialog() = default;
+
 void ApiProgressDialog::setBarScale(float scale) {
   if (bar_) bar_->setScaleX(scale);
 }

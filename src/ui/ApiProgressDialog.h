@@ -17,6 +17,8 @@ class ApiProgressDialog : public ApiProgressView {
  public:
   // Null without a parent.
   static std::unique_ptr<ApiProgressDialog> open(engine::Node* parent);
+  // Out of line, so that users need not see the node classes held below.
+  ~ApiProgressDialog() override;
 
   void setBarScale(float scale) override;
   void setPercentText(const std::string& text) override;

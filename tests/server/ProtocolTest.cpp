@@ -79,3 +79,12 @@ TEST_F(Protocol, ServesEveryImageEncipheredAnd404ForOthers) {
   EXPECT_EQ(c.get("cutin/unit_cut_00000.enc").status, 404);
   EXPECT_EQ(c.get("other/unit_cut_00001.enc").status, 404);
 }
+
+TEST_F(Protocol, ABusyPortIsNotShared) {
+  ServerOptions options;
+  options.port = server().port();
+  options.db = ServerFixture::tempDir() + "/second.sqlite";
+  options.quiet = true;
+  GameServer second(options);
+  EXPECT_FALSE(second.start());
+}
