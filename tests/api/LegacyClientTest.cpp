@@ -325,6 +325,9 @@ TEST_F(Legacy, MasterVersionCheck) {
       script("unit/getUnits", c.unitAndHelp[0], R"({"1":{"name":"U"}})");
       script("help/getHelps", c.unitAndHelp[1], R"({"1":{"title":"H"}})");
     }
+    // Counts left by an image batch do not hold up a master batch.
+    Api::currentCount = 3;
+    Api::updateCount = 9;
     Api::getMasterVersion(nullptr, statusRecorder());
     rig.steps(4);
     std::vector<std::string> asked;
