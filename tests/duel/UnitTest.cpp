@@ -2,6 +2,7 @@
 #include "duel/Unit.h"
 
 #include "UnitFixture.h"
+#include "duel/MasterUnitRows.h"
 #include "engine/act/Act.h"
 
 namespace {
@@ -279,7 +280,7 @@ TEST_F(UnitTest, TheSummonFliesInHalfASecondAndTheFlashTurnsTheCardToTheFieldLoo
   unit->getBackSprite()->setVisible(true);
   engine::TimedAction* summon = unit->GetSummonAction(layer, {300, 500}, 0.5f, 42);
   EXPECT_FALSE(unit->getBackSprite()->isVisible());  // at once, before it runs
-  ExtendArmature* flash = nullptr;
+  engine::RcPtr<ExtendArmature> flash;  // held: it leaves when it is done
   for (const auto& child : unit->children()) {
     if (auto* a = dynamic_cast<ExtendArmature*>(child.get()); a && a->def().name == "NewAnimation14") flash = a;
   }
@@ -335,7 +336,7 @@ TEST_F(UnitTest, ADestroyedCardShattersAndItsFragmentsFlyToTheGrave) {
     const size_t before = layer->children().size();
     layer->run(unit->GetBreakAction(layer, {548, c.y + 48}, true));
     ASSERT_EQ(layer->children().size(), before + 1);
-    engine::Node* fragments = layer->children().back().get();
+    engine::RcPtr<engine::Node> fragments = layer->children().back();
     EXPECT_EQ(fragments->z(), 10);
     EXPECT_EQ(fragments->contentSize(), engine::Size2(128, 128));
     EXPECT_EQ(fragments->position(), engine::Vec2(100, c.y));
@@ -360,7 +361,7 @@ TEST_F(UnitTest, ADestroyedCardShattersAndItsFragmentsFlyToTheGrave) {
 TEST_F(UnitTest, TheReleasedLockUnlocksOnTheLayerAndANewOneComesBackTurned) {
   Unit* unit = card(17, 1);
   unit->setPosition(250, 700);
-  ExtendArmature* lock = unit->getLockArmature();
+  engine::RcPtr<ExtendArmature> lock(unit->getLockArmature());
   unit->PlayReleaseAction(layer);
   EXPECT_EQ(lock->parent(), layer);
   EXPECT_EQ(lock->position(), engine::Vec2(250, 700));
@@ -370,7 +371,7 @@ TEST_F(UnitTest, TheReleasedLockUnlocksOnTheLayerAndANewOneComesBackTurned) {
 
   unit->SetLockAnimation(true);
   ExtendArmature* fresh = unit->getLockArmature();
-  EXPECT_NE(fresh, lock);
+  EXPECT_NE(fresh, lock.get());
   EXPECT_EQ(fresh->parent(), unit);
   EXPECT_EQ(fresh->z(), -2);
   EXPECT_EQ(fresh->rotation(), 180);
@@ -388,4 +389,17 @@ TEST_F(UnitTest, LocalZOrdersGoWhereAsked) {
   EXPECT_EQ(unit->getDefSprite()->z(), 7);
   EXPECT_EQ(unit->getUnitSprite()->z(), 6);
   EXPECT_EQ(unit->getDefArmature()->z(), 5);
+}
+
+TEST_F(UnitTest, TheRulesReadTheMastersRowsColumnForColumn) {
+  const DuelUnitTable table = MasterUnitRows::table(UnitData::getInstance());
+  ASSERT_EQ(table.Rows().size(), 3u);
+  const DuelUnitRow& light = table.Find(100);
+  EXPECT_EQ(light.colorId, 3);
+  EXPECT_EQ(light.grade, 3);
+  EXPECT_EQ(light.attackColorId, (std::array<int, 3>{3, 1, 2}));
+  EXPECT_EQ(light.targetGroupId, 100 % 7);
+  EXPECT_EQ(light.skillIconId, 1);
+  EXPECT_EQ(light.skillCode[0], unitfixture::kAttackCode);
+  EXPECT_EQ(table.Find(999).id, 17);  // like the master, an unknown id reads the first row
 }
