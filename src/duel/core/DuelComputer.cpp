@@ -140,9 +140,10 @@ void DuelComputer::MakeCopy() {
 void DuelComputer::Restore(Copy& to, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
                            const GraveTable& grave, const FieldTable& field) {
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const std::vector<UnitState>& from = cards[s];
-    std::vector<UnitState>& units = to.cards[s];
-    for (size_t i = 0; i < units.size(); ++i) units[i].Restore(from[i]);
+    const UnitState* from = cards[s].data();
+    UnitState* units = to.cards[s].data();
+    const size_t n = to.cards[s].size();
+    for (size_t i = 0; i < n; ++i) units[i].Restore(from[i]);
   }
   to.deck = deck;
   to.hand = hand;
