@@ -44,7 +44,6 @@ namespace {
 constexpr int IMAGE_COUNT = 135;
 constexpr const char* VERSION_TABLE = "master_version";
 constexpr const char* CURRENT_VERSION_TABLE = "master_current_version";
-constexpr const char* NO_CONNECTION_TEXT = "unable to connect to the server";
 // Marks a pending entry whose request came from the queue, so that running out
 // of re-sends again does not flush the queue once more.
 constexpr const char* FROM_QUEUE = "\x01from_queue";

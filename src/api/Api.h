@@ -34,6 +34,8 @@ class Api {
   static constexpr const char* GET_MASTER_ERROR = "get_master_error";
   static constexpr const char* GET_MASTER_FINISH = "get_master_finish";
   static constexpr const char* API_ERROR = "api_error";
+  // The "api_error" text when no connection was made; other values are answer bodies.
+  static constexpr const char* NO_CONNECTION_TEXT = "unable to connect to the server";
   static constexpr const char* QUEUE_KEY_PREFIX = "api_queue_";
   // Requests that ran out of re-sends are kept, the newest this many.
   static constexpr std::size_t MAX_QUEUED = 32;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "api/Api.h"
 #include "api/Api2.h"
 #include "api/ApiCallType.h"
 #include "data/DataSetting.h"
@@ -68,8 +69,7 @@ bool SceneTitle::init() {
   addPictures();
   engine::Files::shared().appendSearchPath(engine::Files::shared().writableDir());
   apiErrorListener_ = engine::Signals::shared().addSignalListener(
-      "api_error", [](engine::Variant* value) { engine::log("api_error : %s", value ? value->asString().c_str() : ""); },
-      1);
+      Api::API_ERROR, logApiError, 1);
   startDownloads();
   listenForTouches();
   SoundManager* sound = SoundManager::GetInstance();
@@ -214,6 +214,17 @@ void SceneTitle::setMasterTables() {
     onDataReady();
     release();
   });
+}
+
+// The value is a deciphered answer, which may hold the player's token: only its size
+// goes to the log.
+void SceneTitle::logApiError(engine::Variant* value) {
+  const std::string text = value ? value->asString() : "";
+  if (text == Api::NO_CONNECTION_TEXT) {
+    engine::log("api_error : %s", text.c_str());
+  } else {
+    engine::log("api_error : %zu bytes", text.size());
+  }
 }
 
 void SceneTitle::onDataReady() { state_ = TITLE_DATA_READY; }

@@ -34,6 +34,7 @@ class SceneTitle : public SceneLayer {
   static constexpr const char* kFailureButton = "Ｏ　Ｋ";
 
   static engine::Scene* createScene();
+  static void logApiError(engine::Variant* value);
   static SceneTitle* create();
   ~SceneTitle() override;
   bool init() override;

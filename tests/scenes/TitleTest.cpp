@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "SceneRig.h"
+#include "api/Api.h"
 #include "api/ApiCallType.h"
+#include "engine/base/LogCapture.h"
 #include "data/UnitData.h"
 #include "engine/TempDir.h"
 #include "engine/audio/RecordingAudio.h"
@@ -227,4 +229,16 @@ TEST_F(Title, TheVersionIsCarriedButNotShown) {
     return;
   }
   ADD_FAILURE() << "no version label";
+}
+
+TEST(TitleApiError, LogsTheNoConnectionTextButOnlyTheSizeOfAnAnswer) {
+  engine::LogCapture capture;
+  engine::Variant answer(std::string("{\"token\":\"secret\"}"));
+  engine::Variant noConnection(std::string(Api::NO_CONNECTION_TEXT));
+  SceneTitle::logApiError(&answer);
+  SceneTitle::logApiError(&noConnection);
+  SceneTitle::logApiError(nullptr);
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"api_error : 18 bytes",
+                                                       "api_error : unable to connect to the server",
+                                                       "api_error : 0 bytes"}));
 }
