@@ -15,6 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/stage/Stage.h"
+#include "scenes/SceneTop.h"
 #include "scenes/StoreKeys.h"
 #include "scenes/TutorialStep.h"
 #include "ui/DecorateLabel.h"
@@ -243,9 +244,11 @@ void SceneTitle::onTouchEnded(const engine::Touch&) {
   openNextScene();
 }
 
-// The registration and the hub scenes come later; until then the tap only
-// says where it would go.
+// The registration scene comes later; until then its tap only says so.
 void SceneTitle::openNextScene() {
-  const bool registering = GameStatus::getInstance().playerStatus.tutorialProgress == TUTORIAL_REGIST;
-  engine::log("SceneTitle: tap, next scene %s (not available yet)", registering ? "SceneUserRegist" : "SceneTop");
+  if (GameStatus::getInstance().playerStatus.tutorialProgress == TUTORIAL_REGIST) {
+    engine::log("SceneTitle: tap, next scene SceneUserRegist (not available yet)");
+    return;
+  }
+  engine::Stage::instance().replaceWithFade(SceneTop::createScene(), kFadeTime, {255, 255, 255});
 }

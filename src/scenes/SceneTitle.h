@@ -32,6 +32,8 @@ class SceneTitle : public SceneLayer {
   static constexpr const char* kSettingText = "データ設定中...";
   static constexpr const char* kFailureText = "通信に失敗しました。\nアプリを一度終了し、再起動してください。";
   static constexpr const char* kFailureButton = "Ｏ　Ｋ";
+  // Through white into the next scene.
+  static constexpr double kFadeTime = 1.0;
 
   static engine::Scene* createScene();
   static void logApiError(engine::Variant* value);

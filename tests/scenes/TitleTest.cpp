@@ -6,41 +6,23 @@
 #include <algorithm>
 #include <memory>
 
+#include "LocalServer.h"
 #include "SceneRig.h"
 #include "api/Api.h"
 #include "api/ApiCallType.h"
 #include "engine/base/LogCapture.h"
 #include "data/UnitData.h"
-#include "engine/TempDir.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/net/CurlTransport.h"
-#include "engine/net/Http.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextLabel.h"
 #include "scenes/SceneTitle.h"
-#include "server/GameServer.h"
-#include "server/ServerCore.h"
+#include "scenes/SceneTop.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/SoundManager.h"
 
 namespace {
-
-GameServer& server() {
-  static std::unique_ptr<GameServer> instance = [] {
-    static TempDir dir;
-    ServerOptions options;
-    options.port = 0;
-    options.db = dir.path() + "server.sqlite";
-    options.content = QV_BINARY_DIR "/content";
-    options.quiet = true;
-    auto s = std::make_unique<GameServer>(options);
-    if (!s->start()) ADD_FAILURE() << "server did not start";
-    return s;
-  }();
-  return *instance;
-}
 
 // Every label text below a node, depth first.
 void collectTexts(engine::Node* node, std::vector<std::string>& out) {
@@ -65,13 +47,7 @@ class Title : public ::testing::Test {
     return rig.running<SceneTitle>();
   }
   // Against the local game server over loopback.
-  void useServer() {
-    server().core().reset();
-    engine::Http::shared().setTransport(std::make_shared<engine::CurlTransport>());
-    const std::string base = "http://127.0.0.1:" + std::to_string(server().port()) + "/";
-    Api2::setServerUrls(base + "api/1.0/", base);
-    Api2::init();
-  }
+  void useServer() { useLocalServer(); }
   // Frames until the title waits for its tap; real transfers run meanwhile.
   bool untilReady(SceneTitle* title) {
     return rig.h.advanceUntil([&] { return title->state() == SceneTitle::TITLE_WAITING_TAP; }, 200000);
@@ -141,9 +117,18 @@ TEST_F(Title, DownloadsFromTheServerFillsTheTablesAndThenTakesOneTap) {
   const std::string decide = "playEffect " + SoundManager::SEFile(SoundManager::SE_DECIDE) + " ";
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(decide, 0) == 0; }),
             1);
-  EXPECT_FALSE(rig.h.audio().musicPlaying());
+  // The title music stops; the hub, built at the tap, starts its own.
+  const auto stop = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("stopMusic", 0) == 0; });
+  const auto hubMusic = std::find(calls.begin(), calls.end(),
+                                  "playMusic " + SoundManager::BGMFile(SoundManager::BGM_TOP) + " loop=1");
+  EXPECT_LT(stop, hubMusic);
+  EXPECT_NE(hubMusic, calls.end());
   EXPECT_EQ(title->touchListener(), nullptr);
-  EXPECT_EQ(rig.log.count("SceneTitle: tap, next scene SceneTop (not available yet)"), 1u);
+  // One second through white into the hub.
+  EXPECT_TRUE(rig.h.stage().fading());
+  rig.seconds(SceneTitle::kFadeTime + 0.1);
+  EXPECT_FALSE(rig.h.stage().fading());
+  EXPECT_NE(rig.running<SceneTop>(), nullptr);
 }
 
 TEST_F(Title, AnUnfinishedTutorialResetsTheLocalUser) {
