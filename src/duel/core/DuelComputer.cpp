@@ -43,14 +43,22 @@ int ListScore(const int* w, const SideWeights& at, int side, const DeckTable& de
   return score;
 }
 
-int SideScore(const int* w, const SideWeights& at, int side, const CardTable& cards, const DeckTable& deck,
-              const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+int FieldScore(const int* w, const SideWeights& at, int side, const CardTable& cards, const FieldTable& field) {
   const UnitState* units = cards[side].data();
-  int score = ListScore(w, at, side, deck, hand, grave);
+  int score = 0;
   for (const FieldColumn& column : field[side]) {
     for (int card : column) score += card >= 0 ? PlaceScore(w, at, units[card]) : 0;
   }
   return score;
+}
+
+// The places of the side's field that hold the card.
+int FieldPlaces(const FieldTable& field, int side, int card) {
+  int n = 0;
+  for (const FieldColumn& column : field[side]) {
+    for (int c : column) n += c == card ? 1 : 0;
+  }
+  return n;
 }
 
 }  // namespace
@@ -69,8 +77,11 @@ int DuelComputer::GetActionCPUValue(bool skill, const CardTable& cards, const De
                                     const GraveTable& grave, const FieldTable& field) const {
   const std::vector<int>& w = weights_;
   if (w.size() < WEIGHT_COUNT) return 0;
-  const int score = SideScore(w.data(), OWN, side_, cards, deck, hand, grave, field) +
-                    SideScore(w.data(), OTHER, 1 - side_, cards, deck, hand, grave, field);
+  int score = 0;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const SideWeights& at = s == side_ ? OWN : OTHER;
+    score += FieldScore(w.data(), at, s, cards, field) + ListScore(w.data(), at, s, deck, hand, grave);
+  }
   return WithNoiseAndBonus(score, skill);
 }
 
@@ -81,38 +92,39 @@ int DuelComputer::WithNoiseAndBonus(int score, bool skill) const {
   return score;
 }
 
-void DuelComputer::ScoreSubsetPlaces() {
-  const int* w = weights_.data();
+void DuelComputer::SaveSubset() {
+  subset_ = copy_;
+  touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const SideWeights& at = s == side_ ? OWN : OTHER;
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-      for (int l = 0; l < LEVEL_COUNT; ++l) {
-        const int card = subset_.field[s][c][l];
-        subsetPlaces_[s][c][l] = card >= 0 ? PlaceScore(w, at, subset_.cards[s][card]) : 0;
+    subsetPlaces_[s].assign(subset_.cards[s].size(), 0);
+    for (const FieldColumn& column : subset_.field[s]) {
+      for (int card : column) {
+        if (card >= 0) ++subsetPlaces_[s][card];
       }
     }
   }
+  subsetFieldScore_ = 0;
+  if (weights_.size() < WEIGHT_COUNT) return;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    subsetFieldScore_ += FieldScore(weights_.data(), s == side_ ? OWN : OTHER, s, subset_.cards, subset_.field);
+  }
 }
 
-// GetActionCPUValue of the copy. A simulation changes few cards, so each field place whose
-// card and simulated fields are those of the subset's board keeps the share it had there.
+// GetActionCPUValue of the copy. Only the touched cards can have changed, entered or left
+// the field since the subset's board, so the field's score is the subset's, corrected for them.
 int DuelComputer::CopyScore(bool skill) const {
   const std::vector<int>& w = weights_;
   if (w.size() < WEIGHT_COUNT) return 0;
-  int score = 0;
-  for (int s = 0; s < SIDE_COUNT; ++s) {
+  int score = subsetFieldScore_;
+  for (const auto& [s, card] : touched_.Cards()) {
     const SideWeights& at = s == side_ ? OWN : OTHER;
-    score += ListScore(w.data(), at, s, copy_.deck, copy_.hand, copy_.grave);
-    const UnitState* units = copy_.cards[s].data();
-    const UnitState* before = subset_.cards[s].data();
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-      for (int l = 0; l < LEVEL_COUNT; ++l) {
-        const int card = copy_.field[s][c][l];
-        if (card < 0) continue;
-        const bool unchanged = card == subset_.field[s][c][l] && units[card].SameSimulated(before[card]);
-        score += unchanged ? subsetPlaces_[s][c][l] : PlaceScore(w.data(), at, units[card]);
-      }
-    }
+    const int before = subsetPlaces_[s][card];
+    const int now = FieldPlaces(copy_.field, s, card);
+    if (before > 0) score -= before * PlaceScore(w.data(), at, subset_.cards[s][card]);
+    if (now > 0) score += now * PlaceScore(w.data(), at, copy_.cards[s][card]);
+  }
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    score += ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave);
   }
   return WithNoiseAndBonus(score, skill);
 }
@@ -137,18 +149,28 @@ void DuelComputer::MakeCopy() {
 
 // The units take back what a simulation can change (state, stone and skill seals), so every
 // candidate is scored from the same cards; the containers are copied again.
-void DuelComputer::Restore(Copy& to, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                           const GraveTable& grave, const FieldTable& field) {
+void DuelComputer::ResetCopy() {
+  const CardTable& live = board_.Cards;
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const UnitState* from = cards[s].data();
-    UnitState* units = to.cards[s].data();
-    const size_t n = to.cards[s].size();
+    const UnitState* from = live[s].data();
+    UnitState* units = copy_.cards[s].data();
+    const size_t n = copy_.cards[s].size();
     for (size_t i = 0; i < n; ++i) units[i].Restore(from[i]);
   }
-  to.deck = deck;
-  to.hand = hand;
-  to.grave = grave;
-  to.field = field;
+  copy_.deck = board_.DeckIds;
+  copy_.hand = board_.HandIds;
+  copy_.grave = board_.GraveIds;
+  copy_.field = board_.FieldIds;
+}
+
+// Only the touched cards can differ from the subset's board.
+void DuelComputer::ResetToSubset() {
+  for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
+  touched_.Clear();
+  copy_.deck = subset_.deck;
+  copy_.hand = subset_.hand;
+  copy_.grave = subset_.grave;
+  copy_.field = subset_.field;
 }
 
 // -1 when the card fits nowhere, else whether it needs a special summon.
@@ -182,13 +204,24 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
   };
   Copy& c = copy_;
   DuelSkill& skill = board_.MyDuelSkill;
+  // The simulations report the cards they touch for the whole search, and only to it.
+  struct Attach {
+    DuelBoard& board;
+    Attach(DuelBoard& b, TouchedCards* touched) : board(b) {
+      board.Rules.SetTouched(touched);
+      board.MyDuelSkill.SetTouched(touched);
+    }
+    ~Attach() {
+      board.Rules.SetTouched(nullptr);
+      board.MyDuelSkill.SetTouched(nullptr);
+    }
+  } attach(board_, &touched_);
   MakeCopy();
   for (int subset : SUBSETS) {
     ResetCopy();
     const std::array<int, 3> list = SummonList(subset, c.hand, c.cards);
     if (!ReplaySummons(list)) continue;
-    subset_ = copy_;
-    ScoreSubsetPlaces();
+    SaveSubset();
     for (int col = 0; col < COLUMN_COUNT; ++col) {
       for (int level = 0; level < LEVEL_COUNT; ++level) {
         const int unit = c.field[side_][col][level];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "duel/core/DuelBoard.h"
+#include "duel/core/TouchedCards.h"
 
 class DuelComputer {
  public:
@@ -55,14 +56,12 @@ class DuelComputer {
 
   std::array<int, 3> SummonList(int subset, const HandTable& hand, const CardTable& cards) const;
   void MakeCopy();
-  static void Restore(Copy& to, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                      const GraveTable& grave, const FieldTable& field);
-  void ResetCopy() { Restore(copy_, board_.Cards, board_.DeckIds, board_.HandIds, board_.GraveIds, board_.FieldIds); }
-  void ResetToSubset() { Restore(copy_, subset_.cards, subset_.deck, subset_.hand, subset_.grave, subset_.field); }
+  void ResetCopy();
+  void SaveSubset();
+  void ResetToSubset();
   int SummonKind(int card, const CardTable& cards, FieldTable& field) const;
   bool ReplaySummons(const std::array<int, 3>& list);
   int WithNoiseAndBonus(int score, bool skill) const;
-  void ScoreSubsetPlaces();
   int CopyScore(bool skill) const;
 
   DuelBoard& board_;
@@ -71,6 +70,9 @@ class DuelComputer {
   Copy copy_;
   // The copy after the current subset's summons, the start of each of its simulations.
   Copy subset_;
-  // Each field place's share of the score on the subset's board, as FieldTable.
-  std::array<std::array<std::array<int, LEVEL_COUNT>, COLUMN_COUNT>, SIDE_COUNT> subsetPlaces_{};
+  // Both fields' share of the score on the subset's board, and the places each card holds there.
+  int subsetFieldScore_ = 0;
+  std::array<std::vector<int>, SIDE_COUNT> subsetPlaces_;
+  // The cards the current simulation has touched since the subset's board.
+  TouchedCards touched_;
 };

@@ -122,6 +122,7 @@ void DuelRules::LandHit(int atkSide, int defSide, int card, bool animate, float&
     e.flight = hit.step == AttackSteps::STEP_FIELD_RIGHT ? FLIGHT_TIME_FIELD_RIGHT : FLIGHT_TIME;
   }
   time += e.delay + e.flight + HIT_TIME;
+  if (touched_) touched_->Add(defSide, hit.card);
   if (animate && presenter_) presenter_->OnHit(e);
 }
 

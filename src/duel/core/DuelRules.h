@@ -6,6 +6,7 @@
 #include "duel/core/AttackSteps.h"
 #include "duel/core/DuelPresenter.h"
 #include "duel/core/DuelTypes.h"
+#include "duel/core/TouchedCards.h"
 
 class DuelRules {
  public:
@@ -16,6 +17,8 @@ class DuelRules {
 
   void SetPresenter(DuelPresenter* presenter) { presenter_ = presenter; }
   DuelPresenter* GetPresenter() const { return presenter_; }
+  // Every card a hit lands on is added to touched (none when null).
+  void SetTouched(TouchedCards* touched) { touched_ = touched; }
 
   // Fills empty hand slots 0, 1, 2 from the deck top, at most n cards; the k-th card drawn
   // leaves after k x interval. Returns the number drawn.
@@ -73,4 +76,5 @@ class DuelRules {
   void LandHit(int atkSide, int defSide, int card, bool animate, float& time, const AttackHit& hit) const;
 
   DuelPresenter* presenter_ = nullptr;
+  TouchedCards* touched_ = nullptr;
 };

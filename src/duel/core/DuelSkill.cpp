@@ -123,6 +123,10 @@ void DuelSkill::Report(SkillEffectEvent& e, float seconds) {
   e.delay = EffectTime;
   e.seconds = seconds;
   EffectTime += seconds;
+  if (touched_) {
+    touched_->Add(e.side, e.card);
+    touched_->Add(e.side, e.replacedCard);
+  }
   if (fAnimation && presenter_) presenter_->OnSkillEffect(e);
 }
 

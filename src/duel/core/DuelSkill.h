@@ -13,6 +13,7 @@
 #include "duel/core/DuelPresenter.h"
 #include "duel/core/DuelTypes.h"
 #include "duel/core/TargetFlags.h"
+#include "duel/core/TouchedCards.h"
 
 class DuelSkill {
  public:
@@ -57,6 +58,9 @@ class DuelSkill {
   const std::array<int, SIDE_COUNT>& getDeckMax() const { return DeckMax; }
   void setDeckMax(const std::array<int, SIDE_COUNT>& deckMax) { DeckMax = deckMax; }
   void SetPresenter(DuelPresenter* presenter) { presenter_ = presenter; }
+  // Every card an effect or a hit reaches (and every unit a move to the field replaces) is
+  // added to touched (none when null).
+  void SetTouched(TouchedCards* touched) { touched_ = touched; }
 
   // Runs the skill when it is usable; the containers receive the engine's copies. The
   // seconds: the effects' total + 0.5, or 0 when nothing was applied.
@@ -154,4 +158,5 @@ class DuelSkill {
   SkillEntries SkillValueList;
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;
+  TouchedCards* touched_ = nullptr;
 };

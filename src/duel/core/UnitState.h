@@ -61,12 +61,9 @@ struct UnitState {
 
   // Takes back the fields a simulated action may have changed.
   void Restore(const UnitState& live);
-  // The fields a simulated action may change are those of the other record.
-  bool SameSimulated(const UnitState& o) const;
 };
 
-// State, AtkNerf and fSkillNerf lie together at the start, so they are copied and compared
-// as one block.
+// State, AtkNerf and fSkillNerf lie together at the start, so they are copied as one block.
 constexpr size_t UNIT_SIMULATED_BYTES = offsetof(UnitState, UnitSide);
 static_assert(UNIT_SIMULATED_BYTES == sizeof(int) + 4 * sizeof(bool), "the simulated fields lie first");
 
@@ -74,6 +71,3 @@ inline void UnitState::Restore(const UnitState& live) {
   std::memcpy(static_cast<void*>(this), &live, UNIT_SIMULATED_BYTES);
 }
 
-inline bool UnitState::SameSimulated(const UnitState& o) const {
-  return std::memcmp(this, &o, UNIT_SIMULATED_BYTES) == 0;
-}

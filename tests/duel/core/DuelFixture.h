@@ -10,6 +10,7 @@
 #include "duel/core/DuelPresenter.h"
 #include "duel/core/DuelUtils.h"
 #include "duel/core/MtUniformSource.h"
+#include "duel/core/TouchedCards.h"
 
 namespace fixture {
 
@@ -63,6 +64,31 @@ inline int DrawsTaken() {
   int n = 0;
   while (DuelUtils::GetInstance()->GetRandom() != next && n < 1000000) ++n;
   return n;
+}
+
+// The computer takes back and re-scores only the cards its simulations report as touched:
+// every card whose state or seals changed, or that entered or left a field, must be among them.
+inline void ExpectTouchedCovers(const CardTable& cardsBefore, const FieldTable& fieldBefore, const DuelBoard& after,
+                                const TouchedCards& touched) {
+  const auto places = [](const FieldTable& field, int side, int card) {
+    int n = 0;
+    for (const FieldColumn& column : field[side]) {
+      for (int c : column) n += c == card ? 1 : 0;
+    }
+    return n;
+  };
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    for (size_t i = 0; i < cardsBefore[s].size(); ++i) {
+      const int card = static_cast<int>(i);
+      const UnitState& a = cardsBefore[s][i];
+      const UnitState& b = after.Cards[s][i];
+      const bool changed = a.State != b.State || a.AtkNerf != b.AtkNerf || a.fSkillNerf != b.fSkillNerf ||
+                           places(fieldBefore, s, card) != places(after.FieldIds, s, card);
+      bool listed = false;
+      for (const auto& [ts, tc] : touched.Cards()) listed = listed || (ts == s && tc == card);
+      EXPECT_TRUE(!changed || listed) << "side " << s << " card " << card << " changed unreported";
+    }
+  }
 }
 
 // Records what the rules hand the presentation.
