@@ -62,6 +62,13 @@ inline bool shows(const engine::Node* node, const std::string& name) {
   return sprite->texture() == stage.textures().get(name);
 }
 
+// A file in ${build}/duel-gallery, where the galleries leave their pictures.
+inline std::string galleryPath(const std::string& name) {
+  const std::string dir = std::string(QV_BINARY_DIR) + "/duel-gallery";
+  engine::Files::shared().createDir(dir);
+  return dir + "/" + name;
+}
+
 inline bool played(const engine::RecordingAudio& audio, const std::string& sound) {
   const auto& calls = audio.calls();
   return std::any_of(calls.begin(), calls.end(),

@@ -11,11 +11,7 @@
 
 namespace {
 
-std::string galleryPath(const std::string& name) {
-  const std::string dir = std::string(QV_BINARY_DIR) + "/duel-gallery";
-  engine::Files::shared().createDir(dir);
-  return dir + "/" + name;
-}
+using unitfixture::galleryPath;
 
 class UnitGallery : public unitfixture::UnitFixture {
  protected:
