@@ -20,6 +20,8 @@ namespace act = engine::act;
 
 constexpr engine::Rgb kBlack{0, 0, 0};
 constexpr float kQuestionDrop = 40;
+// Four lines between the window's top and the button row need a size below the template's.
+constexpr float kQuestionSize = 26;
 constexpr uint8_t kHelpDim = 200;
 constexpr int kHelpLineWidth = 580;
 constexpr uint16_t kHelpTextSize = 28;
@@ -177,7 +179,8 @@ void DuelMenu::RetireDialog(int z) {
       [self](int index) { self->onRetireAnswer(index); });
   if (!window) return;
   dialog->setZ(z);
-  if (engine::Node* text = window->childByName("text")) {
+  if (auto* text = dynamic_cast<engine::TextLabel*>(window->childByName("text"))) {
+    text->setFont(DialogLayer::kFontPath, kQuestionSize);
     text->setAnchor({0.5f, 1});
     text->setPosition(window->contentSize().w / 2, window->contentSize().h - kQuestionDrop);
   }

@@ -30,6 +30,7 @@ constexpr engine::Rect2 kNoticeInsets{32, 32, 32, 32};
 constexpr uint8_t kNoticeDim = 128;
 constexpr uint16_t kNoticeTitleSize = 40;
 constexpr uint16_t kBookTitleSize = 35;
+constexpr uint16_t kSmallTextSize = 20;  // the trade rank's long texts inside the window
 constexpr float kTitleDrop = 50;
 constexpr float kTextDrop = 100;
 constexpr float kNoticeButtonY = 50;
@@ -604,8 +605,8 @@ void DuelResultDialog::buildNormalDuel() {
 
 void DuelResultDialog::addTradeRank(engine::Node* window) {
   const engine::Size2 size = window->contentSize();
-  const float x = size.w * 3 / 4 - 20;
-  centred(window, "トレード可能ユニットランク", {x, size.h / 2 + 50}, 24);
+  const float x = size.w - 150;
+  centred(window, "トレード可能ユニットランク", {x, size.h / 2 + 50}, kSmallTextSize);
   const int rank = rewardList_.tradeRank;
   if (rank <= 0) {
     centred(window, "なし", {x, size.h / 2 - 10});
@@ -620,7 +621,7 @@ void DuelResultDialog::addTradeRank(engine::Node* window) {
   }
   centred(window, engine::strf("%d連勝", rank), {x, size.h / 2 - 60});
   addPicture(window, "badge_new.png", {x + 90, size.h / 2 + 10});
-  centred(window, "トレード可能ランクアップ！", {x, size.h / 2 - 100}, 24);
+  centred(window, "トレード可能ランクアップ！", {x, size.h / 2 - 100}, kSmallTextSize);
 }
 
 void DuelResultDialog::updateNormalDuel() {

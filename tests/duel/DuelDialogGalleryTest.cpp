@@ -55,6 +55,10 @@ TEST_F(DuelDialogGallery, TheMenuPulledOutOverTheBoard) {
   h.touchEnd(0, {tab.x + 460, tab.y});
   h.step(20);
   EXPECT_TRUE(h.screenshot(galleryPath("menu_open.png")));
+  menu->HelpDialog(60);
+  h.step(2);
+  EXPECT_TRUE(h.screenshot(galleryPath("menu_help.png")));
+  h.tap({320, 480});
   menu->RetireDialog(50);
   h.step(20);
   EXPECT_TRUE(h.screenshot(galleryPath("menu_retire.png")));
@@ -91,7 +95,14 @@ TEST_F(DuelDialogGallery, TheContinueOfferAndTheNormalDuelPage) {
   offer->detach();
   DuelResultDialog::_REWARD_LIST reward;
   reward.goldNum = 40;
-  open(reward, DuelResultDialog::E_DIALOG_NORMAL_DUEL);
+  DuelResultDialog* won = open(reward, DuelResultDialog::E_DIALOG_NORMAL_DUEL);
   h.step(150);
   EXPECT_TRUE(h.screenshot(galleryPath("result_normal_duel.png")));
+  won->detach();
+  reward.tradeRank = 5;
+  DuelResultDialog* lost = DuelResultDialog::create(DuelResultDialog::E_DIALOG_NORMAL_DUEL, reward, 410, false);
+  layer->add(lost, 90);
+  lost->run(lost->GetOpenAction());
+  h.step(150);
+  EXPECT_TRUE(h.screenshot(galleryPath("result_normal_duel_trade.png")));
 }

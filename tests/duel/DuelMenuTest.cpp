@@ -221,3 +221,21 @@ TEST_F(DuelMenuTest, RetireYesClearsTheResumeAndReturnsToTheQuestPageThroughWhit
   EXPECT_TRUE(h.advanceUntil([this] { return engine::Stage::instance().runningScene() == hub; }, 70));
   EXPECT_TRUE(h.advanceUntil([] { return !engine::Stage::instance().fading(); }, 70));
 }
+
+TEST_F(DuelMenuTest, TheHelpPageKeepsTouchesUntilATapRemovesIt) {
+  menu->HelpDialog(60);
+  auto* help = duelfixture::findNode<engine::ColourLayer>(menu->getMyLayer(), [this](engine::ColourLayer* l) {
+    return l != menu->getMyLayer() && l->opacity() == 200;
+  });
+  ASSERT_TRUE(help);
+  const engine::RcPtr<engine::ColourLayer> held(help);
+  EXPECT_EQ(help->z(), 60);
+  EXPECT_EQ(duelfixture::textOf(help).rfind("＜ゲームの操作方法＞", 0), 0u);
+  h.audio().clearCalls();
+  h.tap({320, 200});
+  EXPECT_EQ(boardTouches, 0);
+  EXPECT_TRUE(played(h.audio(), "se_010"));
+  EXPECT_EQ(help->parent(), nullptr);
+  h.tap({320, 200});
+  EXPECT_EQ(boardTouches, 1);
+}
