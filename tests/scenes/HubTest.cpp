@@ -156,7 +156,7 @@ TEST_F(Hub, DownloadsThePlayersDataFillsTheGameStatusAndShowsTheTopPage) {
   EXPECT_TRUE(has(textsIn(hub->topPageLayer()), "トップ"));
 
   // A second start reloads what the server holds now.
-  ControlInterface control(localServer().core());
+  ControlInterface control(loopbackServer().core());
   ASSERT_EQ(control.grant("{\"id_str\":\"" + game.userIdStr + "\",\"units\":\"1,2,3\",\"gold\":500}"),
             "{\"ok\":true}");
   const size_t owned = game.playerCards.size();
