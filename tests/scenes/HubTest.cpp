@@ -205,29 +205,35 @@ TEST_F(Hub, RoutesByTheReturnPageAndTheTutorialStep) {
 
 TEST_F(Hub, ASwitchSlidesUnderALockThatRefusesTapsAndNewTouches) {
   registerPlayer();
-  SceneTop* hub = open(99);
+  SceneTop* hub = open(99, PAGE_QUEST);
   ASSERT_TRUE(untilSettled(hub));
 
-  tapMenu(hub, SceneTop::MENU_QUEST);
+  tapMenu(hub, SceneTop::MENU_DECK);
   EXPECT_TRUE(hub->switchLocked());
+  EXPECT_EQ(hub->currentPage(), PAGE_QUEST);  // still fading out
   EXPECT_LT(hub->baseLayer()->scale(), 1.0f);
+  EXPECT_LT(hub->baseLayer()->opacity(), 255);
   tapMenu(hub, SceneTop::MENU_SHOP);  // refused by the lock
-  rig.h.touchBegin(0, {320, 480});
+  rig.h.touchBegin(0, {320, 480});    // refused: its end reaches no page either
   rig.h.step();
   rig.h.touchEnd(0, {320, 480});
   ASSERT_TRUE(rig.h.advanceUntil([&] { return !hub->switchLocked(); }, 60));
-  EXPECT_EQ(hub->currentPage(), PAGE_QUEST);
-  EXPECT_TRUE(pages[PAGE_QUEST].displayed);
+  EXPECT_EQ(hub->currentPage(), PAGE_DECK);
+  EXPECT_TRUE(pages[PAGE_DECK].displayed);
+  EXPECT_FALSE(pages[PAGE_QUEST].displayed);
   EXPECT_FALSE(pages[PAGE_SHOP].displayed);
   EXPECT_EQ(pages[PAGE_SHOP].refreshes, 0);
   EXPECT_TRUE(pages[PAGE_QUEST].touches.empty());
+  EXPECT_TRUE(pages[PAGE_DECK].touches.empty());
   EXPECT_FALSE(hub->topPageLayer()->isVisible());
-  EXPECT_GT(pages[PAGE_QUEST].updates, 0);
+  const int updates = pages[PAGE_DECK].updates;
+  rig.h.step(3);
+  EXPECT_EQ(pages[PAGE_DECK].updates, updates + 3);
 
   // The shown page's own button refreshes it in place.
-  tapMenu(hub, SceneTop::MENU_QUEST);
+  tapMenu(hub, SceneTop::MENU_DECK);
   EXPECT_FALSE(hub->switchLocked());
-  EXPECT_EQ(pages[PAGE_QUEST].refreshes, 2);
+  EXPECT_EQ(pages[PAGE_DECK].refreshes, 2);
 }
 
 TEST_F(Hub, PassesTouchesToTheQuestAndDeckPagesOnly) {
