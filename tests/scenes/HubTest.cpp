@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ bool has(const std::vector<std::string>& texts, const std::string& text) {
 class Hub : public ::testing::Test {
  protected:
   Hub() {
-    SceneTop::setPageMaker([this](int page, engine::Vec2) { return std::make_unique<RecordingPage>(pages[page]); });
+    SceneTop::setPageMaker([this](int page, engine::Vec2) { return std::make_unique<RecordingPage>(pages()[page]); });
+    logs.emplace_back();
   }
   ~Hub() override { SceneTop::setPageMaker(nullptr); }
 
@@ -87,6 +89,7 @@ class Hub : public ::testing::Test {
     GameStatus::getInstance().playerStatus.tutorialProgress = static_cast<uint8_t>(step);
     GameStatus::getInstance().returnPage = static_cast<uint16_t>(returnPage);
     const bool replacing = rig.h.stage().runningScene() != nullptr;
+    logs.emplace_back();  // the hub being replaced may still write to its own
     rig.h.run(SceneTop::createScene());
     if (replacing) rig.h.step();  // a replacement enters in the frame's scene change
     return rig.running<SceneTop>();
@@ -116,8 +119,11 @@ class Hub : public ::testing::Test {
     rig.h.tap(button->toWorld({button->contentSize().w / 2, button->contentSize().h / 2}));
   }
 
+  // The pages of the latest hub, by page number.
+  std::map<int, PageLog>& pages() { return logs.back(); }
+
   SceneRig rig;
-  std::map<int, PageLog> pages;
+  std::deque<std::map<int, PageLog>> logs;
 };
 
 }  // namespace
@@ -140,9 +146,9 @@ TEST_F(Hub, DownloadsThePlayersDataFillsTheGameStatusAndShowsTheTopPage) {
   // Every page is built, attached at its z order and hidden; nothing shows yet.
   const std::map<int, int> zs = {{PAGE_QUEST, 11}, {PAGE_DUEL, 12}, {PAGE_DECK, 13}, {PAGE_SHOP, 14}, {PAGE_OTHER, 15}};
   for (const auto& [id, z] : zs) {
-    EXPECT_EQ(pages[id].made, 1) << id;
-    EXPECT_EQ(pages[id].parentZ, z) << id;
-    EXPECT_FALSE(pages[id].displayed) << id;
+    EXPECT_EQ(pages()[id].made, 1) << id;
+    EXPECT_EQ(pages()[id].parentZ, z) << id;
+    EXPECT_FALSE(pages()[id].displayed) << id;
   }
   EXPECT_FALSE(hub->baseLayer()->isVisible());
 
@@ -182,7 +188,6 @@ TEST_F(Hub, RoutesByTheReturnPageAndTheTutorialStep) {
       {99, 8, PAGE_TOP, 0, true},    {99, 9, PAGE_TOP, 0, true},    {99, 42, PAGE_TOP, 0, true},
   };
   for (const Case& c : cases) {
-    pages.clear();
     SceneTop* hub = open(c.step, c.returnPage);
     ASSERT_TRUE(rig.h.advanceUntil([&] { return hub->currentPage() == PAGE_NONE || hub->switchLocked(); }, 100000))
         << c.step << "/" << c.returnPage;
@@ -196,7 +201,7 @@ TEST_F(Hub, RoutesByTheReturnPageAndTheTutorialStep) {
     EXPECT_EQ(hub->baseLayer()->position().x, 0);
     EXPECT_EQ(hub->baseLayer()->scale(), 1.0f);
     EXPECT_EQ(hub->baseLayer()->opacity(), 255);
-    for (auto& [id, log] : pages) {
+    for (auto& [id, log] : pages()) {
       EXPECT_EQ(log.displayed, id == c.page) << id;
       EXPECT_EQ(log.refreshes, id == c.page ? 1 : 0) << id;
     }
@@ -219,27 +224,26 @@ TEST_F(Hub, ASwitchSlidesUnderALockThatRefusesTapsAndNewTouches) {
   rig.h.touchEnd(0, {320, 480});
   ASSERT_TRUE(rig.h.advanceUntil([&] { return !hub->switchLocked(); }, 60));
   EXPECT_EQ(hub->currentPage(), PAGE_DECK);
-  EXPECT_TRUE(pages[PAGE_DECK].displayed);
-  EXPECT_FALSE(pages[PAGE_QUEST].displayed);
-  EXPECT_FALSE(pages[PAGE_SHOP].displayed);
-  EXPECT_EQ(pages[PAGE_SHOP].refreshes, 0);
-  EXPECT_TRUE(pages[PAGE_QUEST].touches.empty());
-  EXPECT_TRUE(pages[PAGE_DECK].touches.empty());
+  EXPECT_TRUE(pages()[PAGE_DECK].displayed);
+  EXPECT_FALSE(pages()[PAGE_QUEST].displayed);
+  EXPECT_FALSE(pages()[PAGE_SHOP].displayed);
+  EXPECT_EQ(pages()[PAGE_SHOP].refreshes, 0);
+  EXPECT_TRUE(pages()[PAGE_QUEST].touches.empty());
+  EXPECT_TRUE(pages()[PAGE_DECK].touches.empty());
   EXPECT_FALSE(hub->topPageLayer()->isVisible());
-  const int updates = pages[PAGE_DECK].updates;
+  const int updates = pages()[PAGE_DECK].updates;
   rig.h.step(3);
-  EXPECT_EQ(pages[PAGE_DECK].updates, updates + 3);
+  EXPECT_EQ(pages()[PAGE_DECK].updates, updates + 3);
 
   // The shown page's own button refreshes it in place.
   tapMenu(hub, SceneTop::MENU_DECK);
   EXPECT_FALSE(hub->switchLocked());
-  EXPECT_EQ(pages[PAGE_DECK].refreshes, 2);
+  EXPECT_EQ(pages()[PAGE_DECK].refreshes, 2);
 }
 
 TEST_F(Hub, PassesTouchesToTheQuestAndDeckPagesOnly) {
   registerPlayer();
   for (int target : {PAGE_QUEST, PAGE_DECK, PAGE_SHOP, PAGE_OTHER}) {
-    pages.clear();
     SceneTop* hub = open(99, target);
     ASSERT_TRUE(untilSettled(hub));
     rig.h.touchBegin(0, {320, 480});
@@ -252,7 +256,7 @@ TEST_F(Hub, PassesTouchesToTheQuestAndDeckPagesOnly) {
     rig.h.step();
     const std::vector<std::string> expected = {"began0", "moved1", "cancelled1", "moved0", "ended0"};
     const bool takesTouches = target == PAGE_QUEST || target == PAGE_DECK;
-    EXPECT_EQ(pages[target].touches, takesTouches ? expected : std::vector<std::string>{}) << target;
+    EXPECT_EQ(pages()[target].touches, takesTouches ? expected : std::vector<std::string>{}) << target;
   }
 }
 
@@ -289,12 +293,12 @@ TEST_F(Hub, TheBackKeyActsOnlyAtTheEndOfTheTutorial) {
   SceneTop* hub = open(99, PAGE_DECK);
   ASSERT_TRUE(untilSettled(hub));
   rig.h.pressKey(engine::kKeyBack);
-  EXPECT_EQ(pages[PAGE_DECK].backKeys, 1);
+  EXPECT_EQ(pages()[PAGE_DECK].backKeys, 1);
   EXPECT_FALSE(engine::Stage::instance().quitRequested());
 
   GameStatus::getInstance().playerStatus.tutorialProgress = 80;
   rig.h.pressKey(engine::kKeyBack);
-  EXPECT_EQ(pages[PAGE_DECK].backKeys, 1);
+  EXPECT_EQ(pages()[PAGE_DECK].backKeys, 1);
 
   GameStatus::getInstance().playerStatus.tutorialProgress = 99;
   rig.h.step();  // the menu follows the step in the next frame
@@ -320,7 +324,7 @@ TEST_F(Hub, TheDownloadsFailureOpensNoPage) {
   EXPECT_EQ(hub->currentPage(), PAGE_TOP);
   EXPECT_EQ(GameStatus::getInstance().returnPage, PAGE_QUEST);
   EXPECT_EQ(GameStatus::getInstance().playerStatus.name, "前の名前");
-  for (auto& [id, log] : pages) EXPECT_FALSE(log.displayed) << id;
+  for (auto& [id, log] : pages()) EXPECT_FALSE(log.displayed) << id;
 }
 
 TEST_F(Hub, TheMenuButtonsFollowTheTutorialStep) {
@@ -427,7 +431,7 @@ TEST_F(Hub, ATapTestAllowsThirtyUnitsOfSlack) {
   sprite->setRegion({0, 0, 100, 50});
   sprite->setAnchor({0, 0});
   sprite->retain();
-  RecordingPage page(pages[0]);
+  RecordingPage page(pages()[0]);
   auto touch = [](engine::Vec2 at, engine::Vec2 moved) {
     engine::Touch t;
     t.location = at;
