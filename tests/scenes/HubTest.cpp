@@ -17,6 +17,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/fx/Emitter.h"
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/net/ScriptedTransport.h"
@@ -449,4 +450,28 @@ TEST_F(Hub, ATapTestAllowsThirtyUnitsOfSlack) {
   EXPECT_FALSE(page.touchSprite(sprite, touch({10, 10}, {0, 0})));
   EXPECT_TRUE(SceneTop::touchSprite(sprite, touch({10, 10}, {0, 0})));
   sprite->release();
+}
+
+TEST_F(Hub, EveryTouchLeavesAShortMarkAndGoesOnToTheHub) {
+  SceneTop* hub = openOffline(99);
+  hub->SceneIDChanger(PAGE_QUEST);
+  ASSERT_TRUE(rig.h.advanceUntil([&] { return !hub->switchLocked(); }, 60));
+  auto marks = [&] {
+    std::vector<engine::Emitter*> out;
+    for (const auto& child : hub->effectLayer()->children())
+      if (auto* emitter = dynamic_cast<engine::Emitter*>(child.get())) out.push_back(emitter);
+    return out;
+  };
+  rig.h.touchBegin(0, {200, 300});
+  rig.h.step();
+  ASSERT_EQ(marks().size(), 1u);
+  EXPECT_FLOAT_EQ(marks()[0]->duration(), 0.1f);
+  EXPECT_TRUE(marks()[0]->removeWhenDone());
+  EXPECT_EQ(marks()[0]->position(), hub->effectLayer()->toLocal({200, 300}));
+  rig.h.touchEnd(0, {200, 300});
+  rig.h.step();
+  // The mark's listener lets the touch on to the hub and the page.
+  EXPECT_EQ(pages()[PAGE_QUEST].touches, (std::vector<std::string>{"began0", "ended0"}));
+  rig.seconds(3);
+  EXPECT_TRUE(marks().empty());
 }
