@@ -173,10 +173,10 @@ void DuelMenu::menuPassCallback(engine::MenuButton*) {
 void DuelMenu::RetireDialog(int z) {
   DialogLayer* dialog = DialogLayer::create(true);
   if (!dialog) return;
-  engine::RcPtr<DuelMenu> self(this);
+  // The question is a child of the menu: a plain pointer, so that it does not hold the menu.
   FlexibleWindow* window = dialog->makeTemplateDialogWithText(
       myLayer_.get(), {512, 256}, std::vector<std::string>{"は　い", "いいえ"}, kRetireQuestion,
-      [self](int index) { self->onRetireAnswer(index); });
+      [this](int index) { onRetireAnswer(index); });
   if (!window) return;
   dialog->setZ(z);
   if (auto* text = dynamic_cast<engine::TextLabel*>(window->childByName("text"))) {
@@ -284,12 +284,12 @@ void DuelMenu::HelpDialog(int z) {
   engine::RcPtr<engine::TouchListener> listener(engine::TouchListener::create());
   listener->setSwallow(true);
   listener->onBegan = [](const engine::Touch&) { return true; };
-  engine::RcPtr<engine::ColourLayer> keep(help);
+  // The listener goes with the page, so it holds the page by a plain pointer.
   engine::TouchListener* raw = listener.get();
-  listener->onEnded = [keep, raw](const engine::Touch&) {
+  listener->onEnded = [help, raw](const engine::Touch&) {
     SoundManager::GetInstance()->PlaySE(SoundManager::SE_CANCEL);
     engine::Stage::instance().input().remove(raw);
-    keep->detach();
+    help->detach();
   };
   engine::Stage::instance().input().addTouchListener(listener.get(), help);
 }

@@ -1,5 +1,6 @@
 #include "duel/DuelResultAnswer.h"
 
+#include "data/GameStatus.h"
 #include "duel/DuelHubReturn.h"
 #include "engine/act/Act.h"
 
@@ -14,6 +15,14 @@ bool DuelResultAnswer::answer(DuelResultDialog& dialog, const SceneSide& side) {
     case DuelResultDialog::E_PUSH_NEXT:
       dialog.setPushNum(DuelResultDialog::E_PUSH_NONE);
       if (side.nextBattle) side.nextBattle();
+      break;
+    case DuelResultDialog::E_PUSH_CONTINUE_YES:
+      dialog.setPushNum(DuelResultDialog::E_PUSH_NONE);
+      if (side.continueQuest) side.continueQuest();
+      break;
+    case DuelResultDialog::E_PUSH_CONTINUE_NO:
+      GameStatus::getInstance().setContinue(0);
+      closeToHub(dialog, side, kQuestPage);
       break;
     default:
       return false;

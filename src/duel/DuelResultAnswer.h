@@ -1,7 +1,8 @@
 #pragma once
-// What the duel does with the quest result page's pressed button: "デッキ編集" and "O　K"
-// close the dialog and return to the hub's deck or quest page, "次へ" starts the next battle.
-// The scene's own steps come in as callbacks; the returns go through DuelHubReturn.
+// What the duel does with a pressed button of the quest pages: "デッキ編集" and "O　K" close
+// the dialog and return to the hub's deck or quest page, "次へ" starts the next battle; after
+// a loss "はい" pays for the continue and "いいえ" gives the battle up for the quest page. The
+// scene's own steps come in as callbacks; the returns go through DuelHubReturn.
 #include <functional>
 
 #include "duel/DuelResultDialog.h"
@@ -14,9 +15,10 @@ class DuelResultAnswer {
   struct SceneSide {
     std::function<void()> leave;       // the scene's bookkeeping before it leaves for the hub
     std::function<void()> nextBattle;  // the server call that starts the next battle
+    std::function<void()> continueQuest;  // the server call that pays for the continue
   };
 
-  // Answers and resets a pressed quest result button; any other button stays for the
+  // Answers and resets a pressed button of the quest pages; any other button stays for the
   // caller. True when it answered.
   static bool answer(DuelResultDialog& dialog, const SceneSide& side);
 

@@ -474,9 +474,8 @@ void DuelResultDialog::afterExpBar() {
 void DuelResultDialog::openReleaseBookNotice() {
   fReleaseUnitDialog_ = true;
   DialogLayer* dialog = DialogLayer::create(true);
-  engine::RcPtr<DuelResultDialog> self(this);
   FlexibleWindow* window = dialog ? dialog->makeTemplateDialog(layer_.get(), kBookNoticeSize, "O　K",
-                                                               [self](int) { self->fReleaseUnitDialog_ = false; })
+                                                               [this](int) { fReleaseUnitDialog_ = false; })
                                   : nullptr;
   if (!window) {
     fReleaseUnitDialog_ = false;
@@ -518,19 +517,17 @@ void DuelResultDialog::openNotice(int z, const char* title, const std::string& t
   }
   addLabel(window, text, {size.w / 2, textTop}, {0.5f, 1}, engine::HAlign::Centre);
 
+  // The button lives inside the notice and the notice inside the dialog: plain pointers, so
+  // that nothing holds itself.
   engine::Menu* menu = addButtons(window);
-  engine::RcPtr<DuelResultDialog> self(this);
-  engine::RcPtr<engine::ColourLayer> keep(notice);
   engine::TouchListener* raw = listener.get();
-  addButton(menu, "O　K", {size.w / 2, kNoticeButtonY}, [self, keep, raw, window, flag](engine::MenuButton*) {
+  addButton(menu, "O　K", {size.w / 2, kNoticeButtonY}, [this, notice, raw, window, flag](engine::MenuButton*) {
     playSE(SoundManager::SE_DECIDE);
     engine::Stage::instance().input().remove(raw);
     window->run(act::sequence({
         act::scaleTo(kNoticeCloseTime, 0),
-        act::call([self, keep, flag] {
-          (*self).*flag = false;
-          keep->detach();
-        }),
+        act::call([this, flag] { this->*flag = false; }),
+        act::onNode(notice, act::removeSelf()),
     }));
   });
 }
@@ -569,11 +566,10 @@ void DuelResultDialog::GetQuestGetCrystalDialog(int z) {
   engine::RcPtr<engine::TouchListener> listener(engine::TouchListener::create());
   listener->setSwallow(true);
   listener->onBegan = [](const engine::Touch&) { return true; };
-  engine::RcPtr<engine::Layer> keep(notice);
   engine::TouchListener* raw = listener.get();
-  listener->onEnded = [keep, raw, window](const engine::Touch&) {
+  listener->onEnded = [notice, raw, window](const engine::Touch&) {
     engine::Stage::instance().input().remove(raw);
-    window->run(act::sequence({act::scaleTo(kNoticeCloseTime, kCrystalNoticeShrink), act::call([keep] { keep->detach(); })}));
+    window->run(act::sequence({act::scaleTo(kNoticeCloseTime, kCrystalNoticeShrink), act::onNode(notice, act::removeSelf())}));
   };
   engine::Stage::instance().input().addTouchListener(listener.get(), notice);
 }

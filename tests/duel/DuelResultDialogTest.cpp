@@ -272,7 +272,7 @@ TEST_F(DuelResultDialogTest, WonUnitsAreShownAsCardsSpreadOverTheRewardPlace) {
 
 TEST_F(DuelResultDialogTest, TheButtonsWorkOnlyAfterTheRevealAndTheDuelAnswersThem) {
   int left = 0, next = 0;
-  const DuelResultAnswer::SceneSide side{[&] { ++left; }, [&] { ++next; }};
+  const DuelResultAnswer::SceneSide side{[&] { ++left; }, [&] { ++next; }, nullptr};
   open(Reward{});
   ASSERT_EQ(buttons()->children().size(), 2u);
   const float w = buttons()->parent()->contentSize().w;
@@ -372,22 +372,36 @@ TEST_F(DuelResultDialogTest, OpeningAndClosingScaleTheDialog) {
   EXPECT_TRUE(dialog->isVisible());
   h.step(5);
   EXPECT_EQ(dialog->scale(), 1);
+  const engine::RcPtr<DuelResultDialog> held(dialog);
   dialog->run(dialog->GetCloseAction(true));
   h.step(10);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->parent(), nullptr);
 }
 
-TEST_F(DuelResultDialogTest, TheContinuePagesAnswerAtOnceAndRetrySpendsThreeCrystals) {
+TEST_F(DuelResultDialogTest, TheQuestContinueAnswersAtOnceAndItsNoGivesTheBattleUp) {
+  int continues = 0;
+  DuelResultAnswer::SceneSide side;
+  side.continueQuest = [&] { ++continues; };
+  GameStatus::getInstance().setContinue(12);
   open(Reward{}, DuelResultDialog::E_DIALOG_QUEST_CONTINUE, false);
   h.step(5);
   EXPECT_FALSE(duelfixture::labelsReading(dialog, "コンティニュー").empty());
   tapButton(dialog, "はい");
   EXPECT_EQ(dialog->getPushNum(), DuelResultDialog::E_PUSH_CONTINUE_YES);
+  EXPECT_TRUE(DuelResultAnswer::answer(*dialog, side));
+  EXPECT_EQ(continues, 1);
   tapButton(dialog, "いいえ");
   EXPECT_EQ(dialog->getPushNum(), DuelResultDialog::E_PUSH_CONTINUE_NO);
-  dialog->detach();
+  EXPECT_TRUE(DuelResultAnswer::answer(*dialog, side));
+  EXPECT_EQ(GameStatus::getInstance().getContinue(), 0);
+  h.step(9);
+  EXPECT_EQ(hubsMade, 1);
+  EXPECT_EQ(GameStatus::getInstance().returnPage, 2);
+}
 
+TEST_F(DuelResultDialogTest, TheDuelContinueRetrySpendsThreeCrystals) {
+  const DuelResultAnswer::SceneSide side;
   player().crystal = 2;
   open(Reward{}, DuelResultDialog::E_DIALOG_DUEL_CONTINUE, false);
   h.step(5);
@@ -399,6 +413,8 @@ TEST_F(DuelResultDialogTest, TheContinuePagesAnswerAtOnceAndRetrySpendsThreeCrys
   tapButton(dialog, "再挑戦");
   EXPECT_EQ(dialog->getPushNum(), DuelResultDialog::E_PUSH_DUEL_RETRY);
   EXPECT_EQ(player().crystal, 1);
+  EXPECT_FALSE(DuelResultAnswer::answer(*dialog, side));  // the duel lobby's, not a quest page's
+  EXPECT_EQ(dialog->getPushNum(), DuelResultDialog::E_PUSH_DUEL_RETRY);
 }
 
 TEST_F(DuelResultDialogTest, TheNormalDuelPageCountsItsRewardAndEnablesOk) {
