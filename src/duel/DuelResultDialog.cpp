@@ -120,6 +120,8 @@ bool DuelResultDialog::init() {
   touchListener_->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
   touchListener_->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
   stage.input().addTouchListener(touchListener_.get(), layer_.get());
+  // Hidden nodes still hear touches: the dialog keeps them only while it is shown.
+  touchListener_->setEnabled(false);
 
   switch (type_) {
     case E_DIALOG_QUEST_RESULT:
@@ -148,8 +150,11 @@ void DuelResultDialog::onTouchEnded(const engine::Touch&) {}
 engine::TimedAction* DuelResultDialog::GetOpenAction() {
   engine::RcPtr<DuelResultDialog> self(this);
   return act::onNode(this, act::sequence({
-                               act::call([self] { self->setScale(0); }),
-                               act::show(),
+                               act::call([self] {
+                                 self->setScale(0);
+                                 self->setVisible(true);
+                                 self->touchListener_->setEnabled(true);
+                               }),
                                act::scaleTo(kOpenTime, 1),
                            }));
 }
@@ -157,7 +162,10 @@ engine::TimedAction* DuelResultDialog::GetOpenAction() {
 engine::TimedAction* DuelResultDialog::GetCloseAction(bool remove) {
   engine::RcPtr<DuelResultDialog> self(this);
   std::vector<engine::TimedAction*> steps{act::call([self] { self->setScale(1); }), act::scaleTo(kCloseTime, 0),
-                                          act::hide()};
+                                          act::call([self] {
+                                            self->setVisible(false);
+                                            self->touchListener_->setEnabled(false);
+                                          })};
   if (remove) {
     steps.push_back(act::call([self] {
       engine::Stage::instance().input().remove(self->touchListener_.get());

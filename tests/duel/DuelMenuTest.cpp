@@ -2,6 +2,8 @@
 // refused during them, the pass through the given function, and the retire question.
 #include "duel/DuelMenu.h"
 
+#include <memory>
+
 #include "DuelDialogFixture.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/stage/Stage.h"
@@ -23,17 +25,13 @@ class DuelMenuTest : public duelfixture::DuelDialogFixture {
     ASSERT_TRUE(menu);
     layer->add(menu);
     menu->SetCloseZ();
-    board = engine::TouchListener::create();
-    board->onBegan = [this](const engine::Touch&) {
-      ++boardTouches;
-      return true;
-    };
-    engine::Stage::instance().input().addTouchListener(board.get(), layer);
+    board = std::make_unique<unitfixture::BoardTouches>(layer);
   }
   void TearDown() override {
-    engine::Stage::instance().input().remove(board.get());
+    board.reset();
     DuelDialogFixture::TearDown();
   }
+  int boardTouches() const { return board->count; }
   engine::Vec2 tabCentre() const { return centreOf(menu->getOpenSprite()); }
   float tabX() const { return menu->getOpenSprite()->position().x; }
   // Drags the tab from its centre through the x positions and lets go at the last.
@@ -57,8 +55,7 @@ class DuelMenuTest : public duelfixture::DuelDialogFixture {
   }
 
   DuelMenu* menu = nullptr;
-  engine::RcPtr<engine::TouchListener> board;
-  int boardTouches = 0;
+  std::unique_ptr<unitfixture::BoardTouches> board;
   int passesAsked = 0;
   int passes = 0;
   bool playerTurn = true;
@@ -134,16 +131,16 @@ TEST_F(DuelMenuTest, TheTabIsHeldBetweenItsBoundsAndALeftwardEndCloses) {
   EXPECT_EQ(menu->getMyLayer()->opacity(), 0);
   EXPECT_FLOAT_EQ(tabX(), 40);
   EXPECT_EQ(menu->z(), 10);
-  EXPECT_EQ(boardTouches, 0);
+  EXPECT_EQ(boardTouches(), 0);
 }
 
 TEST_F(DuelMenuTest, TouchesDuringASlideAndOnTheClosedScreenPassToTheBoard) {
   h.tap({320, 200});
-  EXPECT_EQ(boardTouches, 1);  // closed: only the tab is the menu's
+  EXPECT_EQ(boardTouches(), 1);  // closed: only the tab is the menu's
   drag({200, 400});
   ASSERT_GT(menu->getMyLayer()->runningActionCount(), 0);
   h.tap(tabCentre());
-  EXPECT_EQ(boardTouches, 2);
+  EXPECT_EQ(boardTouches(), 2);
   h.step(20);
   EXPECT_TRUE(menu->getIsFullOpen());
 }
@@ -157,7 +154,7 @@ TEST_F(DuelMenuTest, ATapOnTheDimmedScreenClosesButOneOnTheBeltDoesNot) {
   h.tap({320, 100});
   h.step(20);
   EXPECT_FALSE(menu->getIsFullOpen());
-  EXPECT_EQ(boardTouches, 0);
+  EXPECT_EQ(boardTouches(), 0);
 }
 
 TEST_F(DuelMenuTest, PassAsksThePassFunctionAndClosesTheMenuEitherWay) {
@@ -233,9 +230,9 @@ TEST_F(DuelMenuTest, TheHelpPageKeepsTouchesUntilATapRemovesIt) {
   EXPECT_EQ(duelfixture::textOf(help).rfind("＜ゲームの操作方法＞", 0), 0u);
   h.audio().clearCalls();
   h.tap({320, 200});
-  EXPECT_EQ(boardTouches, 0);
+  EXPECT_EQ(boardTouches(), 0);
   EXPECT_TRUE(played(h.audio(), "se_010"));
   EXPECT_EQ(help->parent(), nullptr);
   h.tap({320, 200});
-  EXPECT_EQ(boardTouches, 1);
+  EXPECT_EQ(boardTouches(), 1);
 }

@@ -365,13 +365,28 @@ TEST_F(DuelResultDialogTest, AStageOfOneBattleShowsOneFaceCentredAndNoArrow) {
   EXPECT_TRUE(unitfixture::shows(strip->children()[0].get(), "unit_face_00040.png"));
 }
 
-TEST_F(DuelResultDialogTest, OpeningAndClosingScaleTheDialog) {
-  open(Reward{});
+TEST_F(DuelResultDialogTest, OpeningAndClosingScaleTheDialogWhichKeepsTouchesOnlyWhileShown) {
+  unitfixture::BoardTouches board(layer);
+  const int& reachedBoard = board.count;
+  dialog = DuelResultDialog::create(DuelResultDialog::E_DIALOG_QUEST_RESULT, Reward{}, 410, true);
+  layer->add(dialog, 90);
+  h.tap({320, 100});
+  EXPECT_EQ(reachedBoard, 1);
+  dialog->run(dialog->GetOpenAction());
   EXPECT_FALSE(dialog->isVisible());
   h.step(1);
   EXPECT_TRUE(dialog->isVisible());
   h.step(5);
   EXPECT_EQ(dialog->scale(), 1);
+  h.tap({320, 100});
+  EXPECT_EQ(reachedBoard, 1);
+  dialog->run(dialog->GetCloseAction(false));
+  h.step(10);
+  EXPECT_FALSE(dialog->isVisible());
+  h.tap({320, 100});
+  EXPECT_EQ(reachedBoard, 2);
+  dialog->run(dialog->GetOpenAction());
+  h.step(6);
   const engine::RcPtr<DuelResultDialog> held(dialog);
   dialog->run(dialog->GetCloseAction(true));
   h.step(10);

@@ -163,13 +163,8 @@ TEST_F(UnitDialogTest, OpeningAndClosingScaleTheWindowInAQuarterSecond) {
 }
 
 TEST_F(UnitDialogTest, OnlyTouchesOnTheOpenWindowAreKept) {
-  int reachedBoard = 0;
-  engine::RcPtr<engine::TouchListener> board(engine::TouchListener::create());
-  board->onBegan = [&](const engine::Touch&) {
-    ++reachedBoard;
-    return true;
-  };
-  engine::Stage::instance().input().addTouchListener(board.get(), layer);
+  unitfixture::BoardTouches board(layer);
+  const int& reachedBoard = board.count;
   dialog->Setting(card(17), nullptr, UnitDialog::POSITION_UPPER, 0);
   const engine::Vec2 inside = dialog->getWindow()->toWorld({20, 20});
   h.tap(inside);
@@ -179,5 +174,4 @@ TEST_F(UnitDialogTest, OnlyTouchesOnTheOpenWindowAreKept) {
   EXPECT_EQ(reachedBoard, 1);
   h.tap({320, 100});
   EXPECT_EQ(reachedBoard, 2);
-  engine::Stage::instance().input().remove(board.get());
 }

@@ -13,6 +13,7 @@
 #include "engine/fx/RigLibrary.h"
 #include "engine/gfx/FrameAtlas.h"
 #include "engine/gfx/TextureStore.h"
+#include "engine/input/TouchListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -74,6 +75,26 @@ inline bool played(const engine::RecordingAudio& audio, const std::string& sound
   return std::any_of(calls.begin(), calls.end(),
                      [&](const std::string& c) { return c.rfind("playEffect", 0) == 0 && c.find(sound) != c.npos; });
 }
+
+// Counts the touches that reach the board, a listener on the node below the dialogs.
+class BoardTouches {
+ public:
+  explicit BoardTouches(engine::Node* board) : listener_(engine::TouchListener::create()) {
+    listener_->onBegan = [this](const engine::Touch&) {
+      ++count;
+      return true;
+    };
+    engine::Stage::instance().input().addTouchListener(listener_.get(), board);
+  }
+  ~BoardTouches() { engine::Stage::instance().input().remove(listener_.get()); }
+  BoardTouches(const BoardTouches&) = delete;
+  BoardTouches& operator=(const BoardTouches&) = delete;
+
+  int count = 0;
+
+ private:
+  engine::RcPtr<engine::TouchListener> listener_;
+};
 
 class UnitFixture : public ::testing::Test {
  protected:
