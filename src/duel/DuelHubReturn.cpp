@@ -15,6 +15,8 @@ DuelHubReturn::HubFactory& hubFactory() {
 
 void DuelHubReturn::setHubFactory(HubFactory factory) { hubFactory() = std::move(factory); }
 
+bool DuelHubReturn::hasHubFactory() { return static_cast<bool>(hubFactory()); }
+
 void DuelHubReturn::toHub(uint16_t page) {
   GameStatus::getInstance().returnPage = page;
   engine::Scene* hub = hubFactory() ? hubFactory()() : nullptr;

@@ -14,6 +14,7 @@ class DuelHubReturn {
   static constexpr double kFadeTime = 1.0;
 
   static void setHubFactory(HubFactory factory);
+  static bool hasHubFactory();
   // The hub opens the page at its start (GameStatus::returnPage); a new hub replaces the
   // running scene through a fade through white.
   static void toHub(uint16_t page);

@@ -1,9 +1,11 @@
 #include "scenes/AppDelegate.h"
 
 #include "data/GameStatus.h"
+#include "duel/DuelHubReturn.h"
 #include "engine/platform/App.h"
 #include "engine/stage/Stage.h"
 #include "scenes/SceneLogo.h"
+#include "scenes/SceneTop.h"
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/ScreenSize.h"
@@ -25,6 +27,8 @@ bool AppDelegate::onLaunch() {
   stage.view().setFrameInterval(kFrameInterval);
   stage.view().setShowStats(false);
   installToolkitDialogs();
+  // The duel sits below the scenes and reaches the hub only through this factory.
+  DuelHubReturn::setHubFactory(&SceneTop::createScene);
   stage.runFirst(SceneLogo::createScene());
   return true;
 }

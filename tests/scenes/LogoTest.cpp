@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/platform/App.h"
+#include "duel/DuelHubReturn.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/SceneLogo.h"
 #include "scenes/SceneTitle.h"
@@ -172,4 +173,5 @@ TEST(AppDelegate, LaunchesIntoTheLogoAndThenTheTitle) {
   EXPECT_EQ(rig.store().getInt("UDataDelete"), 999);
   EXPECT_EQ(rig.store().getString("Title_UserID"), "未登録");
   EXPECT_TRUE(rig.log.contains("--チュートリアル実行--"));
+  EXPECT_TRUE(DuelHubReturn::hasHubFactory());
 }
