@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocalServer.h"
+#include "NodeTexts.h"
 #include "SceneRig.h"
 #include "api/ApiCallType.h"
 #include "data/Utility.h"
@@ -56,20 +57,6 @@ class RecordingPage : public HubPage {
   void note(const char* what, const engine::Touch& t) { log_.touches.push_back(what + std::to_string(t.id)); }
   PageLog& log_;
 };
-
-std::vector<std::string> textsIn(engine::Node* node) {
-  std::vector<std::string> out;
-  std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(n)) out.push_back(label->text());
-    for (const auto& child : n->children()) walk(child.get());
-  };
-  if (node) walk(node);
-  return out;
-}
-
-bool has(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
 
 class Hub : public ::testing::Test {
  protected:
