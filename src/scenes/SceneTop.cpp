@@ -16,6 +16,7 @@
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "scenes/SceneEtcMenu.h"
 #include "scenes/TutorialStep.h"
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
@@ -78,7 +79,10 @@ SceneTop::PageMaker& pageMaker() {
 }
 
 // The game's own pages join here as they are written.
-std::unique_ptr<HubPage> gamePage(int, engine::Vec2) { return nullptr; }
+std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
+  if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);
+  return nullptr;
+}
 
 // A sheet frame; an empty sprite when the sheet lacks it.
 engine::Sprite* frameSprite(const std::string& name) {
