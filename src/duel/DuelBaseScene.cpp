@@ -1,0 +1,339 @@
+#include "duel/DuelBaseScene.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "data/GameStatus.h"
+#include "data/UnitData.h"
+#include "duel/MasterUnitRows.h"
+#include "engine/fx/RigLibrary.h"
+#include "engine/gfx/FrameAtlas.h"
+#include "engine/gfx/TextureStore.h"
+#include "engine/nodes/ColourLayer.h"
+#include "engine/stage/Stage.h"
+#include "ui/ScreenSize.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+constexpr int kNpcFallbackDeck = 25;
+constexpr int kNpcFallbackAi = 1;
+constexpr int kPlayerDeck = 1;
+constexpr float kMaskReach = 568;
+constexpr float kBackgroundLift = 24;
+constexpr float kArrowGap = 80;
+
+constexpr const char* kSheets[] = {"unit_frames.plist", "duel_dialog.plist", "unit_faces.plist", "end_info.plist",
+                                   "bg_frame.plist"};
+// Only these leave with the duel; the unit sheets stay for the hub's deck page.
+constexpr const char* kOwnSheets[][2] = {
+    {"duel_dialog.plist", "duel_dialog.png"}, {"end_info.plist", "end_info.png"}, {"bg_frame.plist", "bg_frame.png"}};
+constexpr const char* kArmatures[] = {"unit_HtoB_effect/NewAnimation14.ExportJson",
+                                      "unit_unlock_anim/unit_unlock_anim.ExportJson",
+                                      "unit_effect_01_01/unit_effect_01_01.ExportJson", "main_count/main_count.ExportJson"};
+
+engine::Layer* plainLayer(engine::Size2 size) {
+  engine::Layer* layer = engine::Layer::create();
+  layer->setContentSize(size);
+  return layer;
+}
+
+}  // namespace
+
+DuelBaseScene::DuelBaseScene() : shuffle_(static_cast<uint32_t>(std::time(nullptr))) {}
+
+DuelBaseScene::~DuelBaseScene() {
+  engine::Stage& stage = engine::Stage::instance();
+  for (auto& side : cards_) {
+    for (auto& unit : side) unit->detach();
+  }
+  if (!backgroundFile_.empty()) stage.textures().remove(backgroundFile_);
+  for (const char* file : kArmatures) engine::RigLibrary::shared().removeFile(file);
+  for (const auto& sheet : kOwnSheets) {
+    stage.frames().removeSheet(sheet[0]);
+    stage.textures().remove(sheet[1]);
+  }
+  clearChildren();
+  SoundManager::GetInstance()->UnLoadAllSE();
+}
+
+bool DuelBaseScene::init() {
+  if (!engine::Layer::init()) return false;
+  units_ = MasterUnitRows::table(UnitData::getInstance());
+  board_ = std::make_unique<DuelBoard>(units_, shuffle_, [] { return static_cast<uint32_t>(std::time(nullptr)); });
+  addLayers();
+  addMargins();
+  loadArt();
+  board_->Init(ReadSetup(questIdForInit_));
+  addBackground();
+  buildCards();
+  addAreas();
+  addMenus();
+  SyncUnits();
+  return true;
+}
+
+DuelSetup DuelBaseScene::ReadSetup(int questId) {
+  GameStatus& status = GameStatus::getInstance();
+  const QuestData::QesStatus_Data& battle = status.currentBattle;
+  DuelSetup setup;
+  setup.questId = questId;
+  for (const GameStatus::PlayerCardData* owned : status.getDeckCardData(kPlayerDeck)) {
+    if (owned) setup.playerDeck.push_back({owned->unitId, owned->currentGrade, owned->skillOpenFlag});
+  }
+  setup.npcDeck = status.npcDeck.getData(battle.npcDeckId);
+  setup.fallbackNpcDeck = status.npcDeck.getData(kNpcFallbackDeck);
+  setup.playerLeaderId = status.getLeaderUnitID();
+  setup.battleLeaderId = battle.leaderUnitId;
+  setup.aiWeights = status.npcStatus.getData(battle.aiId);
+  setup.fallbackAiWeights = status.npcStatus.getData(kNpcFallbackAi);
+  return setup;
+}
+
+void DuelBaseScene::addLayers() {
+  const ScreenSize& screen = ScreenSize::getInstance();
+  layer_ = plainLayer({0, 0});
+  screen.setLayerRect(layer_.get(), ScreenSize::LAYER_DESIGN);
+  // Taller screens show the board a little lower, shorter ones a little higher.
+  const float visibleHeight = engine::Stage::instance().view().visibleSize().h;
+  const float drop = kBoardDropPer80 * (std::min(visibleHeight, 1040.0f) - 960) / 80;
+  layer_->setPosition(layer_->position().x, layer_->position().y - drop);
+  add(layer_.get());
+  const engine::Size2 size = layer_->contentSize();
+  unitLayer_ = plainLayer(size);
+  unitLayer_->setPosition(0, 0);
+  layer_->add(unitLayer_.get(), 5);
+  unitAttackLayer_ = plainLayer(size);
+  unitAttackLayer_->setPosition(0, 0);
+  layer_->add(unitAttackLayer_.get(), 11);
+  directionLayer_ = plainLayer(size);
+  directionLayer_->setPosition(layer_->position());
+  add(directionLayer_.get(), 30);
+  dialogLayer_ = plainLayer(size);
+  dialogLayer_->setPosition(layer_->position());
+  add(dialogLayer_.get(), 40);
+  apiLayer_ = plainLayer(size);
+  apiLayer_->setPosition(layer_->position());
+  add(apiLayer_.get(), 150);
+}
+
+// Four black masks whose inner edges lie 568 above and below the visible centre and at the
+// design area's sides.
+void DuelBaseScene::addMargins() {
+  const engine::Size2 visible = engine::Stage::instance().view().visibleSize();
+  const engine::Rect2 design = ScreenSize::getInstance().getRect(ScreenSize::LAYER_DESIGN);
+  const float middle = visible.h / 2;
+  const float far = std::max(visible.w, visible.h);
+  const engine::Rect2 rects[4] = {{0, middle + kMaskReach, visible.w, far},
+                                  {0, middle - kMaskReach - far, visible.w, far},
+                                  {design.x - far, 0, far, visible.h},
+                                  {design.maxX(), 0, far, visible.h}};
+  for (int i = 0; i < 4; ++i) {
+    engine::ColourLayer* mask = engine::ColourLayer::create({0, 0, 0}, 255, {rects[i].w, rects[i].h});
+    mask->setPosition(rects[i].x, rects[i].y);
+    mask->setGlobalZ(1000);
+    margins_[i] = mask;
+    add(mask);
+  }
+}
+
+void DuelBaseScene::loadArt() {
+  engine::Stage& stage = engine::Stage::instance();
+  for (const char* sheet : kSheets) stage.frames().addSheet(sheet);
+  for (const char* file : kArmatures) engine::RigLibrary::shared().loadFile(file);
+  SoundManager::GetInstance()->PreLoadAllSE();
+}
+
+void DuelBaseScene::addBackground() {
+  engine::TextureStore& textures = engine::Stage::instance().textures();
+  backgroundFile_ = "quest_" + GameStatus::getInstance().currentBattle.image + ".png";
+  if (!textures.load(backgroundFile_)) backgroundFile_ = kFallbackBackground;
+  background_ = engine::Sprite::create(backgroundFile_);
+  const engine::Size2 size = layer_->contentSize();
+  background_->setPosition(size.w / 2, size.h / 2 + kBackgroundLift);
+  layer_->add(background_.get(), 0);
+}
+
+void DuelBaseScene::buildCards() {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
+    cards_[side].clear();
+    for (const UnitState& record : board_->Cards[side]) {
+      Unit* unit = Unit::create();
+      unit->SetUnitData(record.UnitId, side, record.ReleaseGrade, record.fSkillOpen);
+      if (side == 1) unit->setRotation(180);
+      unit->setPosition(DeckPosition(side));
+      unitLayer_->add(unit);
+      cards_[side].emplace_back(unit);
+    }
+  }
+}
+
+void DuelBaseScene::addAreas() {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
+    deckArea_[side] = engine::Node::create();
+    graveArea_[side] = engine::Node::create();
+    for (auto [area, at] : {std::pair{deckArea_[side].get(), DeckPosition(side)},
+                            std::pair{graveArea_[side].get(), GravePosition(side)}}) {
+      area->setContentSize({kAreaSize, kAreaSize});
+      area->setAnchor({0.5f, 0.5f});
+      area->setPosition(at);
+      unitLayer_->add(area);
+    }
+  }
+  const char* arrowFrames[2] = {"unit_arrow_summon.png", "unit_arrow_special.png"};
+  for (int i = 0; i < 2; ++i) {
+    arrows_[i] = engine::Sprite::createNamed(arrowFrames[i]);
+    arrows_[i]->setVisible(false);
+    unitLayer_->add(arrows_[i].get(), 20);
+  }
+}
+
+void DuelBaseScene::addMenus() {
+  unitDialog_ = UnitDialog::create(-1, nullptr, 0);
+  layer_->add(unitDialog_.get(), 15);
+  menu_ = DuelMenu::create(10, 50, [this] {
+    if (Phase == E_PHASE_PLAYER_TURN) Pass();
+  });
+  add(menu_.get(), 20);
+}
+
+engine::Vec2 DuelBaseScene::DeckPosition(int side) const {
+  const engine::Size2 s = layer_->contentSize();
+  return side == 0 ? engine::Vec2{s.w - 48, 48} : engine::Vec2{48, s.h};
+}
+
+engine::Vec2 DuelBaseScene::HandPosition(int side, int slot) const {
+  const engine::Size2 s = layer_->contentSize();
+  const float g = 1.0f - 2 * side;
+  return {side * s.w + g * (192 + 128 * slot), side * (s.h - 48) + 48};
+}
+
+engine::Vec2 DuelBaseScene::FieldPosition(int side, int column, int row, int columns) const {
+  const engine::Size2 s = layer_->contentSize();
+  const float g = 1.0f - 2 * side;
+  return {s.w / 2 + g * (136.0f * column - 68.0f * (columns - 1)), 416.0f + 176 * side + 128.0f * row * (2 * side - 1)};
+}
+
+engine::Vec2 DuelBaseScene::GravePosition(int side) const {
+  const engine::Size2 s = layer_->contentSize();
+  return side == 0 ? engine::Vec2{48, 50} : engine::Vec2{s.w - 48, s.h};
+}
+
+int DuelBaseScene::DrawCards(int side, int n, float interval) {
+  const int drawn = board_->DrawCards(side, n, interval);
+  SyncUnits();
+  return drawn;
+}
+
+bool DuelBaseScene::SummonUnit(int side, int card, bool special) {
+  const bool summoned = board_->SummonUnit(side, card, special);
+  SyncUnits();
+  return summoned;
+}
+
+float DuelBaseScene::Attack(int side, int card) {
+  const float seconds = board_->Attack(side, card);
+  SyncUnits();
+  return seconds;
+}
+
+float DuelBaseScene::ExecuteSkill(int side, int card) {
+  const float seconds = board_->ExecuteSkill(side, card);
+  SyncUnits();
+  return seconds;
+}
+
+bool DuelBaseScene::IsSkillExe(int side, int card) { return board_->IsSkillExe(side, card); }
+
+float DuelBaseScene::Pass() {
+  const float seconds = board_->Pass();
+  SyncUnits();
+  return seconds;
+}
+
+void DuelBaseScene::AlignmentFieldCards(int side) {
+  board_->AlignmentFieldCards(side);
+  SyncUnits();
+}
+
+int DuelBaseScene::IsSummonNormal(int side, int card) {
+  return DuelRules::IsSummonNormal(side, card, board_->Cards, board_->FieldIds);
+}
+
+int DuelBaseScene::IsSummonAddress(int side, int card) const {
+  return DuelRules::IsSummonAddress(side, card, board_->Cards, board_->FieldIds);
+}
+
+void DuelBaseScene::SyncUnits() {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
+    for (int card = 0; card < getCardCount(side); ++card) syncUnit(side, card);
+  }
+}
+
+// The node takes the card's record and stands at the card's place: face down on the deck,
+// in its hand slot, at its field place (packed columns, occupied levels pushed back), or
+// hidden on the grave.
+void DuelBaseScene::syncUnit(int side, int card) {
+  Unit* unit = cards_[side][card].get();
+  const DuelBoard& b = *board_;
+  engine::Vec2 at = DeckPosition(side);
+  bool shown = false;
+  bool onField = false;
+  for (int slot = 0; slot < HAND_SLOT_COUNT; ++slot) {
+    if (b.HandIds[side][slot] == card) {
+      at = HandPosition(side, slot);
+      shown = true;
+    }
+  }
+  const int columns = DuelRules::OccupiedColumns(side, b.FieldIds);
+  const auto rows = DuelRules::DisplayRows(side, b.FieldIds);
+  for (int column = 0; column < COLUMN_COUNT; ++column) {
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+      if (b.FieldIds[side][column][level] != card) continue;
+      at = FieldPosition(side, column, std::max(rows[level], 0), std::max(columns, 1));
+      shown = onField = true;
+    }
+  }
+  if (std::find(b.GraveIds[side].begin(), b.GraveIds[side].end(), card) != b.GraveIds[side].end()) {
+    at = GravePosition(side);
+  }
+  if (onField) {
+    unit->ChangeAwake();
+    unit->SetFieldZOrder();
+  } else {
+    unit->ChangeAsleep();
+    unit->SetDrawZOrder();
+  }
+  const bool look = unit->state().fAwake;
+  unit->state() = b.Cards[side][card];
+  unit->state().fAwake = look;
+  unit->SetUnitVisible(true, true, true, true, onField);
+  if (engine::Sprite* back = unit->getBackSprite()) back->setVisible(side == 1 && !onField);
+  if (engine::Sprite* face = unit->getUnitSprite()) {
+    face->setColour(unit->getState() == Unit::STATE_DISABLED ? Unit::kDisabledFace : engine::Rgb{255, 255, 255});
+  }
+  if (unit->getLockArmature()) unit->getLockArmature()->setVisible(false);
+  unit->setVisible(shown);
+  unit->setPosition(at);
+}
+
+void DuelBaseScene::SetControlArrow(int card, bool summon) {
+  Unit* unit = cards_[0][card].get();
+  arrows_[0]->showFrame(summon ? "unit_arrow_summon.png" : "unit_arrow_attack.png");
+  arrows_[1]->showFrame(summon ? "unit_arrow_special.png" : "unit_arrow_skill.png");
+  arrows_[0]->setPosition(unit->position().x, unit->position().y + kArrowGap);
+  arrows_[1]->setPosition(unit->position().x, unit->position().y - kArrowGap);
+  arrows_[0]->setVisible(true);
+  arrows_[1]->setVisible(summon || unit->getSkillType() != UnitState::SKILL_TYPE_NONE);
+}
+
+void DuelBaseScene::HideControlArrow() {
+  for (auto& arrow : arrows_) arrow->setVisible(false);
+}
+
+bool DuelBaseScene::ReleaseLayer(engine::Node* layer) {
+  if (!layer) return false;
+  layer->clearChildren();
+  layer->detach();
+  return true;
+}

@@ -1,0 +1,290 @@
+// The duel scene: the board built from deck 1 and the current battle, the cards where the
+// board has them, the phase machine by frame, the turn clock, touches and flicks, the unit
+// window, the computer's turn, the game end and the result dialog's way back to the hub.
+#include "duel/DuelScene.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "DuelDialogFixture.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/stage/Stage.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+using duelfixture::buttonLabelled;
+using duelfixture::centreOf;
+using unitfixture::galleryPath;
+using unitfixture::played;
+using P = DuelBaseScene::E_PHASE;
+
+constexpr int kNpcDeckId = 7;
+
+class DuelSceneTest : public duelfixture::DuelDialogFixture {
+ protected:
+  void SetUp() override {
+    DuelDialogFixture::SetUp();
+    for (const char* rig : {"main_count/main_count.ExportJson"}) engine::RigLibrary::shared().loadFile(rig);
+  }
+  void TearDown() override {
+    engine::Stage::instance().actions().stopEverything();
+    DuelDialogFixture::TearDown();
+  }
+
+  // Deck 1 holds the player's units in order; the battle's computer deck the given ids.
+  DuelScene* start(const std::vector<int>& playerUnits, const std::vector<int>& npcUnits, int battleId = -1) {
+    GameStatus& game = GameStatus::getInstance();
+    std::string deck;
+    for (size_t i = 0; i < playerUnits.size(); ++i) {
+      GameStatus::PlayerCardData card;
+      card.serial = i + 1;
+      card.unitId = playerUnits[i];
+      card.currentGrade = 3;
+      card.skillOpenFlag = 1;
+      game.playerCards.push_back(card);
+      deck += std::to_string(i + 1) + ",";
+    }
+    game.leaderSerial = 1;
+    engine::Prefs::shared().setString("deck_0", deck);
+    NpcDeck::NpcDeck_Data row;
+    row.id = kNpcDeckId;
+    std::copy(npcUnits.begin(), npcUnits.end(), row.unitId.begin());
+    game.npcDeck.rows = {row};
+    game.currentBattle = QuestData::QesStatus_Data{};
+    game.currentBattle.battleId = battleId;
+    game.currentBattle.npcDeckId = kNpcDeckId;
+    game.currentBattle.image = "bg_none";
+    engine::Scene* scene = DuelScene::createScene();
+    engine::Stage::instance().replace(scene);
+    h.step();
+    duel = dynamic_cast<DuelScene*>(scene->children().at(0).get());
+    return duel;
+  }
+  bool runUntil(P phase, int frames = 600) {
+    return h.advanceUntil([&] { return duel->getPhase() == phase; }, frames);
+  }
+  // The point of a card's node in design space (the board layer sits at the origin here).
+  engine::Vec2 at(int side, int card) const { return duel->getCard(side, card)->position(); }
+  int handCard(int slot) const { return duel->board().HandIds[0][slot]; }
+  void flick(engine::Vec2 from, engine::Vec2 by) {
+    h.touchBegin(0, from);
+    h.step();
+    h.touchMove(0, {from.x + by.x, from.y + by.y});
+    h.step();
+    h.touchEnd(0, {from.x + by.x, from.y + by.y});
+    h.step();
+  }
+
+  DuelScene* duel = nullptr;
+};
+
+TEST_F(DuelSceneTest, BuildsBothDecksAndLaysOutTheCardsWhereTheBoardHasThem) {
+  ASSERT_TRUE(start({17, 40, 100, 17, 17, 40}, {40, 17, 17, 100}));
+  const DuelBoard& b = duel->board();
+  EXPECT_EQ(b.DeckMax, (std::array<int, 2>{6, 4}));
+  for (int side = 0; side < 2; ++side) {
+    std::vector<int> ids = b.DeckIds[side];
+    std::sort(ids.begin(), ids.end());
+    std::vector<int> all(b.DeckMax[side]);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(ids, all);
+    EXPECT_EQ(duel->getCardCount(side), b.DeckMax[side]);
+    for (int card = 0; card < b.DeckMax[side]; ++card) {
+      EXPECT_FALSE(duel->getCard(side, card)->isVisible());
+      EXPECT_EQ(at(side, card), duel->DeckPosition(side));
+    }
+  }
+  EXPECT_EQ(duel->getCard(0, 2)->getUnitId(), 100);
+  EXPECT_EQ(duel->getCard(1, 3)->getUnitId(), 100);
+  EXPECT_EQ(b.LeaderId, (std::array<int, 2>{17, DuelBoard::FALLBACK_LEADER_ID}));
+  EXPECT_TRUE(unitfixture::shows(duel->getBGSpr(), DuelBaseScene::kFallbackBackground));
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_START);
+  EXPECT_EQ(duel->getWhichTurn(), 0);  // a normal duel: the player begins
+
+  const float w = duel->get_Layer()->contentSize().w, hgt = duel->get_Layer()->contentSize().h;
+  EXPECT_EQ(duel->DeckPosition(0), (engine::Vec2{w - 48, 48}));
+  EXPECT_EQ(duel->GravePosition(1), (engine::Vec2{w - 48, hgt}));
+  EXPECT_EQ(duel->HandPosition(1, 2), (engine::Vec2{w - 448, hgt}));
+  EXPECT_EQ(duel->FieldPosition(0, 0, 2, 1), (engine::Vec2{w / 2, 160}));
+  EXPECT_EQ(duel->FieldPosition(0, 2, 0, 3), (engine::Vec2{w / 2 + 136, 416}));
+  EXPECT_EQ(duel->FieldPosition(1, 0, 1, 3), (engine::Vec2{w / 2 + 136, 720}));
+
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  EXPECT_EQ(duel->getLastPhase(), P::E_PHASE_FIRST_DRAW);
+  EXPECT_EQ(b.DeckIds[0].size(), 4u);
+  for (int slot = 0; slot < 2; ++slot) {
+    ASSERT_GE(handCard(slot), 0);
+    EXPECT_TRUE(duel->getCard(0, handCard(slot))->isVisible());
+    EXPECT_EQ(at(0, handCard(slot)), (engine::Vec2{192.0f + 128 * slot, 48}));
+  }
+  EXPECT_EQ(handCard(2), -1);
+}
+
+TEST_F(DuelSceneTest, FlicksSummonAndAttackAndTheComputerAnswersInItsTurn) {
+  ASSERT_TRUE(start({17, 17, 17, 17, 17, 17}, {40, 40, 40, 40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  const int card = handCard(0);
+  // 48 units up is no flick yet; a 45-degree flick is none at all.
+  flick(at(0, card), {0, 48});
+  flick(at(0, card), {40, 40});
+  EXPECT_EQ(handCard(0), card);
+  flick(at(0, card), {0, 49});
+  EXPECT_EQ(handCard(0), -1);
+  const float w = duel->get_Layer()->contentSize().w;
+  EXPECT_EQ(at(0, card), (engine::Vec2{w / 2, 160}));  // one column, level 0 in the back row
+  EXPECT_TRUE(duel->getCard(0, card)->isVisible());
+  // A second grass card of grade 1 has no place.
+  const int other = handCard(1);
+  flick(at(0, other), {0, 60});
+  EXPECT_EQ(handCard(1), other);
+
+  h.step(30);  // the summon's flight may still run; the unit takes touches after it
+  flick(at(0, card), {0, 80});
+  EXPECT_TRUE(duel->getfAttack());
+  EXPECT_TRUE(duel->getfEndTurn());
+  EXPECT_GT(duel->getWaitTime(), 0);
+  ASSERT_TRUE(runUntil(P::E_PHASE_TURN_CHANGE, 5));
+  ASSERT_TRUE(runUntil(P::E_PHASE_ENEMY_TURN_START, 600));
+  EXPECT_EQ(duel->getWhichTurn(), 1);
+  EXPECT_FALSE(duel->getfAttack());
+  EXPECT_EQ(duel->board().GraveIds[1].size(), 1u);  // the attack's one light hit took a hand card
+  // The computer plays its turn (its action or its pass) and the turn comes back.
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 60 * 25));
+  EXPECT_EQ(duel->getWhichTurn(), 0);
+  EXPECT_LT(duel->getTimeCount(), 0.05f);  // counted afresh
+  EXPECT_TRUE(duel->board().CardsConserved(0));
+  EXPECT_TRUE(duel->board().CardsConserved(1));
+}
+
+TEST_F(DuelSceneTest, TheClockWarnsAtSixteenSecondsAndPassesAtTwenty) {
+  ASSERT_TRUE(start({17, 40, 100, 17, 17, 40}, {40, 17, 17, 100}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  const std::string warning = engine::strf("se_%03d", SoundManager::SE_TIME_WARNING + 1);
+  const auto warned = [&] {
+    const auto& calls = h.audio().calls();
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& c) { return c.rfind("playEffect", 0) == 0 && c.find(warning) != c.npos; });
+  };
+  const long before = warned();
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getfTimeWarningSound(); }, 60 * 17));
+  EXPECT_GE(duel->getTimeCount(), DuelScene::kWarningTime);
+  EXPECT_LT(duel->getTimeCount(), DuelScene::kWarningTime + 0.05f);
+  EXPECT_FALSE(duel->getfEndTurn());
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getfEndTurn(); }, 60 * 5));
+  EXPECT_GE(duel->getTimeCount(), DuelBaseScene::ONE_TURN_TIME);
+  EXPECT_LT(duel->getTimeCount(), DuelBaseScene::ONE_TURN_TIME + 0.05f);
+  EXPECT_EQ(warned() - before, 1);
+  // The pass cost the player one hand card.
+  EXPECT_EQ(duel->board().GraveIds[0].size(), 1u);
+  ASSERT_TRUE(runUntil(P::E_PHASE_ENEMY_TURN_START, 120));
+  EXPECT_FALSE(duel->getfTimeWarningSound());
+}
+
+TEST_F(DuelSceneTest, AnAttackJustBeforeTheClockRunsOutIsNotPassed) {
+  ASSERT_TRUE(start({17, 17, 17, 17}, {40, 40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  const int card = handCard(0);
+  flick(at(0, card), {0, 60});
+  h.step(40);
+  duel->setTimeCount(19.9f);
+  h.step();
+  flick(at(0, card), {0, 80});
+  EXPECT_TRUE(duel->getfAttack());
+  const size_t grave = duel->board().GraveIds[0].size();
+  h.step(10);
+  EXPECT_EQ(duel->board().GraveIds[0].size(), grave);  // no pass damage on top of the attack
+}
+
+TEST_F(DuelSceneTest, TappingAHandCardOpensTheUnitWindowWhoseButtonSummons) {
+  ASSERT_TRUE(start({17, 40, 17, 17}, {40, 40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  const int slot = duel->getCard(0, handCard(0))->getGrade() == 1 ? 0 : 1;
+  const int card = handCard(slot);
+  ASSERT_EQ(duel->getCard(0, card)->getGrade(), 1);
+  h.tap(at(0, card));
+  h.step(20);
+  UnitDialog* window = duel->getUnitDialogLayer();
+  ASSERT_TRUE(window->isVisible());
+  engine::MenuButton* summon = buttonLabelled(window, "召喚");
+  engine::MenuButton* special = buttonLabelled(window, "特殊召喚");
+  ASSERT_TRUE(summon && special);
+  EXPECT_TRUE(summon->isEnabled());
+  EXPECT_FALSE(special->isEnabled());
+  h.tap(centreOf(summon));
+  h.step(20);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(handCard(slot), -1);
+  // A field unit's window offers the attack; a second tap closes it again.
+  h.step(30);
+  h.tap(at(0, card));
+  h.step(20);
+  ASSERT_TRUE(window->isVisible());
+  ASSERT_TRUE(buttonLabelled(window, "攻撃"));
+  EXPECT_TRUE(buttonLabelled(window, "攻撃")->isEnabled());
+  h.tap(at(0, card));
+  h.step(20);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DuelSceneTest, ADuelOfPassesEndsInTheResultAndTheWayBackToTheDuelPage) {
+  ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40, 40, 40, 40, 40, 40}));
+  // The player passes at every turn through the menu's pass.
+  const bool ended = h.advanceUntil(
+      [&] {
+        if (duel->getPhase() == P::E_PHASE_PLAYER_TURN && !duel->getfEndTurn()) duel->PassByPlayer();
+        return duel->getPhase() == P::E_PHASE_END_ANIM;
+      },
+      60 * 120);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(duel->getResult(), -1);
+  EXPECT_EQ(duel->getResultType(), DuelBaseScene::E_RESULT_LOSE);
+  EXPECT_EQ(duel->board().GraveIds[0].size(), 3u);
+  ASSERT_TRUE(runUntil(P::E_PHASE_RESULT_WAIT, 200));
+  DuelResultDialog* result = duel->getResultLayer();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->getType(), DuelResultDialog::E_DIALOG_NORMAL_DUEL);
+  result->setPushNum(DuelResultDialog::E_PUSH_DUEL_OK);
+  h.step(2);
+  ASSERT_NE(duel->getResultLayer(), result);
+  EXPECT_EQ(duel->getResultLayer()->getType(), DuelResultDialog::E_DIALOG_DUEL_CONTINUE);
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_RESULT_WAIT);
+  duel->getResultLayer()->setPushNum(DuelResultDialog::E_PUSH_DUEL_GIVE_UP);
+  ASSERT_TRUE(h.advanceUntil([&] { return hubsMade == 1; }, 120));
+  EXPECT_EQ(GameStatus::getInstance().returnPage, DuelScene::kDuelPage);
+}
+
+TEST_F(DuelSceneTest, TheEndAnimationCanBeSkippedByATap) {
+  ASSERT_TRUE(start({17}, {40, 40, 40}));
+  ASSERT_TRUE(h.advanceUntil(
+      [&] {
+        if (duel->getPhase() == P::E_PHASE_PLAYER_TURN && !duel->getfEndTurn()) duel->PassByPlayer();
+        return duel->getPhase() == P::E_PHASE_END_ANIM;
+      },
+      60 * 60));
+  h.tap({320, 480});
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_END_ANIM);  // not before the end animation shows fully
+  h.step(int(60 * DuelScene::kEndSeconds) + 2);
+  h.tap({320, 480});
+  EXPECT_GE(int(duel->getPhase()), int(P::E_PHASE_RESULT));
+}
+
+TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
+  h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{24, 28, 44}));
+  ASSERT_TRUE(start({17, 40, 100, 17, 40, 100, 17, 40}, {17, 40, 100, 17, 40, 100, 40, 17}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  for (int slot = 0; slot < 3; ++slot) {
+    if (handCard(slot) >= 0) duel->SummonUnit(0, handCard(slot), false);
+  }
+  h.step(60);
+  duel->PassByPlayer();
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getPhase() == P::E_PHASE_PLAYER_TURN && duel->getWhichTurn() == 0; },
+                             60 * 30));
+  h.step(90);
+  EXPECT_TRUE(h.screenshot(galleryPath("duel_board.png")));
+}
+
+}  // namespace
