@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "DuelDialogFixture.h"
+#include "duel/DeckDialog.h"
 #include "duel/DuelMenu.h"
 #include "duel/DuelResultDialog.h"
+#include "duel/DuelTutorialDialog.h"
+#include "duel/GraveDialog.h"
 #include "engine/gfx/OffscreenRenderer.h"
 
 namespace {
@@ -105,4 +108,43 @@ TEST_F(DuelDialogGallery, TheContinueOfferAndTheNormalDuelPage) {
   lost->run(lost->GetOpenAction());
   h.step(150);
   EXPECT_TRUE(h.screenshot(galleryPath("result_normal_duel_trade.png")));
+}
+
+TEST_F(DuelDialogGallery, TheGraveListWithAUnitWindowAndTheDeckList) {
+  std::vector<engine::RcPtr<Unit>> kept;
+  std::vector<Unit*> grave;
+  for (int id : {3, 17, 30, 41, 52, 64, 77, 100}) {
+    kept.emplace_back(Unit::create());
+    kept.back()->SetUnitData(id, 1, 3, true);
+    grave.push_back(kept.back().get());
+  }
+  GraveDialog* list = GraveDialog::create(grave, 120, [] {});
+  layer->add(list);
+  list->run(list->GetOpenAction());
+  h.step(20);
+  h.tap(duelfixture::centreOf(list->getpUnits()[2]->getUnitSprite()));
+  h.step(20);
+  EXPECT_TRUE(h.screenshot(galleryPath("grave_list.png")));
+  list->detach();
+
+  DeckDialog* deck = DeckDialog::create(14, 120);
+  layer->add(deck);
+  deck->run(deck->GetOpenAction());
+  h.step(20);
+  EXPECT_TRUE(h.screenshot(galleryPath("deck_list.png")));
+}
+
+TEST_F(DuelDialogGallery, TutorialPages) {
+  DuelTutorialDialog* page = DuelTutorialDialog::create(DuelTutorialDialog::TEXT_BATTLE_END, 1000);
+  layer->add(page, 100);
+  for (auto [type, file] : {std::pair{DuelTutorialDialog::TEXT_SUMMON_ATTACK, "tutorial_summon_attack.png"},
+                            std::pair{DuelTutorialDialog::TEXT_BATTLE_END, "tutorial_battle_end.png"},
+                            std::pair{DuelTutorialDialog::TEXT_DEFENCE_DAMAGE, "tutorial_defence_damage.png"}}) {
+    page->SetText(type);
+    page->run(page->GetOpenAction());
+    h.step(10);
+    EXPECT_TRUE(h.screenshot(galleryPath(file)));
+    page->run(page->GetCloseAction());
+    h.step(10);
+  }
 }
