@@ -360,6 +360,24 @@ TEST_F(EtcMenu, TheHubShowsTheGamesOwnPageForItsButton) {
   // The back key at the end of the tutorial returns it to its menu.
   rig.h.pressKey(engine::kKeyBack);
   EXPECT_EQ(other->mode(), SceneEtcMenu::MODE_MENU);
+
+  // A deleted notice is gone only until the next hub start.
+  const size_t notices = GameStatus::getInstance().noticeTable.size();
+  ASSERT_GE(notices, 1u);
+  tapButton(other->menuList(), 0);
+  tapButton(other->noticeList(), 0);
+  DialogLayer* dialog = dialogOn(other->rootLayer());
+  ASSERT_NE(dialog, nullptr);
+  rig.seconds(0.2);
+  rig.h.tap(centreOf(dialog->menu()->children()[1].get()));
+  rig.seconds(0.3);
+  EXPECT_EQ(GameStatus::getInstance().noticeTable.size(), notices - 1);
+  GameStatus::getInstance().returnPage = PAGE_OTHER;
+  rig.h.stage().replace(SceneTop::createScene());
+  rig.h.step();
+  hub = rig.running<SceneTop>();
+  ASSERT_TRUE(rig.h.advanceUntil([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }, 100000));
+  EXPECT_EQ(GameStatus::getInstance().noticeTable.size(), notices);
 }
 
 TEST_F(EtcMenu, Gallery) {
