@@ -17,6 +17,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "scenes/SceneEtcMenu.h"
+#include "scenes/SceneQuest.h"
 #include "scenes/TutorialStep.h"
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
@@ -80,6 +81,7 @@ SceneTop::PageMaker& pageMaker() {
 
 // The game's own pages join here as they are written.
 std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
+  if (page == PAGE_QUEST) return std::make_unique<SceneQuest>(origin);
   if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);
   return nullptr;
 }
