@@ -7,6 +7,7 @@
 #include "data/GameStatus.h"
 #include "data/UnitData.h"
 #include "data/Utility.h"
+#include "duel/DuelScene.h"
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/base/RcPtr.h"
@@ -43,7 +44,7 @@ constexpr engine::Rgb kDisabledTint{128, 128, 128};
 constexpr int kColourBits = 4;
 
 SceneQuest::DuelFactory& duelFactory() {
-  static SceneQuest::DuelFactory factory;
+  static SceneQuest::DuelFactory factory = &DuelScene::createScene;
   return factory;
 }
 
@@ -108,7 +109,9 @@ int tutorialStep() { return GameStatus::getInstance().playerStatus.tutorialProgr
 
 }  // namespace
 
-void SceneQuest::setDuelFactory(DuelFactory factory) { duelFactory() = std::move(factory); }
+void SceneQuest::setDuelFactory(DuelFactory factory) {
+  duelFactory() = factory ? std::move(factory) : DuelFactory(&DuelScene::createScene);
+}
 
 SceneQuest::SceneQuest(engine::Vec2 origin) {
   engine::log("SceneQuest:Const");
@@ -278,10 +281,8 @@ void SceneQuest::addStageButton(PageAndScrollLayer* container, const QesStatus& 
   });
   if (!button) return;
   const engine::Size2 size = button->contentSize();
-  if (engine::Sprite* medal = UnitData::getInstance().DrawUnitMedal(button, {0, 0}, row.leaderUnitId)) {
-    medal->setPosition(16, medal->position().y);
-    button->add(medal);
-  }
+  if (engine::Sprite* medal = UnitData::getInstance().DrawUnitMedal(button, {0, 0}, row.leaderUnitId))
+    button->add(placed(medal, {0, 0.5f}, {16, size.h / 2}));
   text(button, {0, 0.5f}, {144, size.h / 2}, row.stageName);
   text(button, {1, 0.5f}, {size.w - 32, 32}, engine::strf("バトル数：%d", row.battleNumber), kSmallText);
   text(button, {1, 0.5f}, {size.w - 32, 64}, engine::strf("消費スタミナ：%d", row.stamina), kSmallText);
@@ -403,8 +404,7 @@ void SceneQuest::moveBattleScene(int battleId) {
                                       GameStatus::getInstance().currentBattle =
                                           GameStatus::getInstance().questData.getButtleStatus(battleId);
                                       SoundManager::GetInstance()->StopBGM();
-                                      const DuelFactory& factory = duelFactory();
-                                      if (engine::Scene* duel = factory ? factory() : nullptr)
+                                      if (engine::Scene* duel = duelFactory()())
                                         engine::Stage::instance().replace(duel);
                                     })}));
 }

@@ -39,8 +39,9 @@ class SceneQuest : public HubPage {
       "すべてのステージをクリアすると\nクエストクリアとなります。\n\n一度クリアしたクエスト / ステージは\n"
       "何度でもプレイすることが可能です。";
 
-  // Builds the duel scene the page moves into; while it answers null the
-  // page stays, covered, after the battle has started.
+  // Builds the scene the page moves into once the battle has started; null
+  // puts back the game's duel. A factory answering null leaves the page,
+  // covered, where it is.
   using DuelFactory = std::function<engine::Scene*()>;
   static void setDuelFactory(DuelFactory factory);
 

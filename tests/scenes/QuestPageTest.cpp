@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocalServer.h"
+#include "NodeTexts.h"
 #include "SceneRig.h"
 #include "api/ApiCallType.h"
 #include "engine/nodes/MenuButton.h"
@@ -73,18 +74,7 @@ void walk(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
   for (const auto& child : node->children()) walk(child.get(), visit);
 }
 
-std::vector<std::string> textsIn(engine::Node* node) {
-  std::vector<std::string> out;
-  walk(node, [&](engine::Node* n) {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(n)) out.push_back(label->text());
-  });
-  return out;
-}
-
-bool has(engine::Node* node, const std::string& text) {
-  const std::vector<std::string> texts = textsIn(node);
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+bool has(engine::Node* node, const std::string& text) { return ::has(textsIn(node), text); }
 
 template <class T>
 std::vector<T*> all(engine::Node* node) {
