@@ -6,6 +6,7 @@
 #include "data/GameStatus.h"
 #include "data/UnitData.h"
 #include "duel/MasterUnitRows.h"
+#include "engine/act/Act.h"
 #include "engine/fx/RigLibrary.h"
 #include "engine/gfx/FrameAtlas.h"
 #include "engine/gfx/TextureStore.h"
@@ -65,8 +66,9 @@ bool DuelBaseScene::init() {
   addMargins();
   loadArt();
   board_->Init(ReadSetup(questIdForInit_));
+  resetTurnState();
   addBackground();
-  buildCards();
+  for (int side = 0; side < SIDE_COUNT; ++side) buildCards(side);
   addAreas();
   addMenus();
   SyncUnits();
@@ -144,28 +146,64 @@ void DuelBaseScene::loadArt() {
   SoundManager::GetInstance()->PreLoadAllSE();
 }
 
+void DuelBaseScene::resetTurnState() {
+  Phase = LastPhase = E_PHASE_START;
+  fEndClockTurn = true;
+  TouchCardId = -1;
+  TouchStartPoint = {0, 0};
+  TouchStartArea = E_TOUCH_AREA_NONE;
+  TimeCount = 0;
+  fTimeWarningSound = false;
+}
+
+// The battle row's picture, or the fallback; a retry swaps the picture only when it changed.
 void DuelBaseScene::addBackground() {
   engine::TextureStore& textures = engine::Stage::instance().textures();
-  backgroundFile_ = "quest_" + GameStatus::getInstance().currentBattle.image + ".png";
-  if (!textures.load(backgroundFile_)) backgroundFile_ = kFallbackBackground;
+  std::string file = "quest_" + GameStatus::getInstance().currentBattle.image + ".png";
+  if (!textures.load(file)) file = kFallbackBackground;
+  if (background_ && file == backgroundFile_) return;
+  if (background_) {
+    textures.remove(backgroundFile_);
+    background_->detach();
+  }
+  backgroundFile_ = file;
   background_ = engine::Sprite::create(backgroundFile_);
   const engine::Size2 size = layer_->contentSize();
   background_->setPosition(size.w / 2, size.h / 2 + kBackgroundLift);
   layer_->add(background_.get(), 0);
 }
 
-void DuelBaseScene::buildCards() {
-  for (int side = 0; side < SIDE_COUNT; ++side) {
-    cards_[side].clear();
-    for (const UnitState& record : board_->Cards[side]) {
-      Unit* unit = Unit::create();
-      unit->SetUnitData(record.UnitId, side, record.ReleaseGrade, record.fSkillOpen);
-      if (side == 1) unit->setRotation(180);
-      unit->setPosition(DeckPosition(side));
-      unitLayer_->add(unit);
-      cards_[side].emplace_back(unit);
-    }
+void DuelBaseScene::buildCards(int side) {
+  for (auto& unit : cards_[side]) unit->detach();
+  cards_[side].clear();
+  for (const UnitState& record : board_->Cards[side]) {
+    Unit* unit = Unit::create();
+    unit->SetUnitData(record.UnitId, side, record.ReleaseGrade, record.fSkillOpen);
+    if (side == 1) unit->setRotation(180);
+    unit->setPosition(DeckPosition(side));
+    unitLayer_->add(unit);
+    cards_[side].emplace_back(unit);
   }
+}
+
+void DuelBaseScene::Retry(bool playerOnly, bool boost) {
+  directionLayer_->clearChildren();
+  directionLayer_->setVisible(false);
+  resetTurnState();
+  board_->Retry(ReadSetup(board_->QuestId), playerOnly, boost);
+  addBackground();
+  for (int side = 0; side < (playerOnly ? 1 : SIDE_COUNT); ++side) buildCards(side);
+  HideControlArrow();
+  SyncUnits();
+}
+
+engine::TimedAction* DuelBaseScene::GetRetryAction(bool playerOnly, bool boost) {
+  engine::ColourLayer* white = engine::ColourLayer::create({255, 255, 255}, 0);
+  add(white, 1000);
+  return engine::act::onNode(
+      white, engine::act::sequence({engine::act::fadeIn(kRetryFadeTime),
+                                    engine::act::call([this, playerOnly, boost] { Retry(playerOnly, boost); }),
+                                    engine::act::fadeOut(kRetryFadeTime), engine::act::removeSelf()}));
 }
 
 void DuelBaseScene::addAreas() {

@@ -60,6 +60,7 @@ class DuelBaseScene : public engine::Layer {
   static constexpr const char* kFallbackBackground = "quest_bg_00_01.png";
   static constexpr float kAreaSize = 96;
   static constexpr float kBoardDropPer80 = 24;
+  static constexpr double kRetryFadeTime = 0.25;
 
   DuelBaseScene();
   ~DuelBaseScene() override;
@@ -86,6 +87,13 @@ class DuelBaseScene : public engine::Layer {
   void SyncUnits();
   void SetControlArrow(int card, bool summon);
   void HideControlArrow();
+
+  // A new attempt from the current battle row: both decks (or only the player's) built
+  // again, the board emptied and the turn state reset; boost gives the player's cards every
+  // stone and an open skill.
+  void Retry(bool playerOnly, bool boost);
+  // Retry inside a quarter-second white flash in and out; the caller runs the action.
+  engine::TimedAction* GetRetryAction(bool playerOnly, bool boost);
 
   static bool ReleaseLayer(engine::Node* layer);
 
@@ -155,7 +163,8 @@ class DuelBaseScene : public engine::Layer {
   void addMargins();
   void loadArt();
   void addBackground();
-  void buildCards();
+  void resetTurnState();
+  void buildCards(int side);
   void addAreas();
   void addMenus();
   void syncUnit(int side, int card);

@@ -248,27 +248,22 @@ void DuelScene::openDialog(DuelResultDialog::E_DIALOG_TYPE type, int localZ, boo
 
 void DuelScene::answerResult() {
   DuelResultDialog& dialog = *getResultLayer();
-  const DuelResultAnswer::SceneSide side{[this] {
-                                           Phase = E_PHASE_EXIT;
-                                           ContinueNum = 0;
-                                         },
-                                         [this] {
-                                           ContinueNum = 0;
-                                           if (nextBattleCall) nextBattleCall();
-                                         }};
+  DuelResultAnswer::SceneSide side;
+  side.leave = [this] {
+    Phase = E_PHASE_EXIT;
+    ContinueNum = 0;
+  };
+  side.nextBattle = [this] {
+    ContinueNum = 0;
+    if (nextBattleCall) nextBattleCall();
+  };
+  side.continueQuest = [this] {
+    if (continueCall) continueCall();
+  };
   if (DuelResultAnswer::answer(dialog, side)) return;
   const DuelResultDialog::E_PUSH_BTN pushed = dialog.getPushNum();
   dialog.setPushNum(DuelResultDialog::E_PUSH_NONE);
   switch (pushed) {
-    case DuelResultDialog::E_PUSH_CONTINUE_YES:
-      if (continueCall) continueCall();
-      break;
-    case DuelResultDialog::E_PUSH_CONTINUE_NO:
-      Phase = E_PHASE_EXIT;
-      GameStatus::getInstance().setContinue(0);
-      ContinueNum = 0;
-      leaveTo(kQuestPage);
-      break;
     case DuelResultDialog::E_PUSH_DUEL_OK:
       if (getResult() != 1) {
         dialog.run(dialog.GetCloseAction(true));
@@ -384,7 +379,7 @@ void DuelScene::onTouchMoved(const engine::Touch& touch) {
       if (!playerTurn || SummonUnit(getWhichTurn(), TouchCardId, down)) onTouchCancelled();
       break;
     case E_TOUCH_AREA_MY_FIELD:
-      if (board().fAttack) break;
+      if (board().fAttack || board().fEndTurn) break;
       if (!playerTurn) {
         onTouchCancelled();
         break;
@@ -512,7 +507,8 @@ engine::Menu* DuelScene::unitButtons(int card, bool hand) {
 
 void DuelScene::pressUnitButton(int card, bool hand, bool first) {
   playDecide();
-  const bool playerTurn = Phase == E_PHASE_PLAYER_TURN;
+  // A turn the clock or the menu has just passed takes no more actions.
+  const bool playerTurn = Phase == E_PHASE_PLAYER_TURN && !board().fEndTurn;
   closeUnitWindow();
   if (!playerTurn) return;
   if (hand) {

@@ -230,6 +230,60 @@ TEST_F(DuelSceneTest, TappingAHandCardOpensTheUnitWindowWhoseButtonSummons) {
   EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(DuelSceneTest, TheAttackButtonAfterTheClockPassedTheTurnOnlyClosesTheWindow) {
+  ASSERT_TRUE(start({17, 17, 17, 17}, {40, 40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  const int card = handCard(0);
+  flick(at(0, card), {0, 60});
+  h.step(40);
+  h.tap(at(0, card));
+  h.step(20);
+  UnitDialog* window = duel->getUnitDialogLayer();
+  engine::MenuButton* attack = buttonLabelled(window, "攻撃");
+  ASSERT_TRUE(window->isVisible() && attack);
+  duel->setTimeCount(DuelBaseScene::ONE_TURN_TIME - 0.01f);
+  h.step(2);
+  ASSERT_TRUE(duel->getfEndTurn());
+  ASSERT_TRUE(window->isVisible());
+  h.tap(centreOf(attack));
+  EXPECT_FALSE(duel->getfAttack());
+  EXPECT_EQ(duel->getCard(0, card)->getState(), Unit::STATE_DISABLED);  // the pass's damage only
+  h.step(20);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DuelSceneTest, RetryRebuildsBothDecksFromTheCurrentBattleInsideAWhiteFlash) {
+  ASSERT_TRUE(start({17, 40, 17}, {40, 40, 40, 40}, 12));
+  EXPECT_EQ(duel->getTutorialNum(), -1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getPhase() >= P::E_PHASE_PLAYER_TURN_START; }, 300));
+  h.step(60);
+  NpcDeck::NpcDeck_Data next;
+  next.id = kNpcDeckId + 1;
+  next.unitId = {100, 100};
+  GameStatus::getInstance().npcDeck.rows.push_back(next);
+  GameStatus::getInstance().currentBattle.npcDeckId = next.id;
+  // As after a game end: nothing of the turn left running.
+  duel->stopActions();
+  duel->setWaitTime(0);
+  duel->setPhase(P::E_PHASE_EXIT);
+  duel->run(duel->GetRetryAction(false, false));
+  h.step(int(60 * DuelBaseScene::kRetryFadeTime) + 2);
+  const DuelBoard& b = duel->board();
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_START);
+  EXPECT_EQ(duel->getWhichTurn(), 0);
+  EXPECT_EQ(duel->getQuestId(), 12);
+  EXPECT_EQ(b.DeckMax, (std::array<int, 2>{3, 2}));
+  EXPECT_EQ(duel->getCardCount(1), 2);
+  EXPECT_EQ(duel->getCard(1, 1)->getUnitId(), 100);
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_TRUE(b.GraveIds[side].empty());
+    EXPECT_EQ(b.DeckIds[side].size(), size_t(b.DeckMax[side]));
+    for (int card = 0; card < b.DeckMax[side]; ++card) EXPECT_FALSE(duel->getCard(side, card)->isVisible());
+  }
+  EXPECT_EQ(duel->getUnitLayer()->children().size(), size_t(3 + 2 + 4 + 2));  // cards, areas, arrows
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 300));
+}
+
 TEST_F(DuelSceneTest, ADuelOfPassesEndsInTheResultAndTheWayBackToTheDuelPage) {
   ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40, 40, 40, 40, 40, 40}));
   // The player passes at every turn through the menu's pass.
