@@ -19,6 +19,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/gfx/OffscreenRenderer.h"
+#include "engine/input/KeyCode.h"
 #include "engine/net/ScriptedTransport.h"
 #include "scenes/SceneQuest.h"
 #include "scenes/SceneTop.h"
@@ -341,11 +342,29 @@ TEST_F(QuestPage, StartsTheBattleOnTheServerSpendsTheStaminaAndMovesIntoTheDuel)
   EXPECT_EQ(cover->opacity(), 255);
 }
 
-TEST(QuestPageInHub, TheHubBuildsTheQuestPageInItsSlot) {
-  SceneRig rig;
-  rig.h.http().setFallback({400, "", 1});
+TEST_F(QuestPage, InTheHubItsListTakesTapsAndTheBackKeyResetsIt) {
+  rig.h.http().setFallback({400, "", 1});  // the hub's downloads fail; the battle table stays
   rig.h.run(SceneTop::createScene());
   SceneTop* hub = rig.running<SceneTop>();
   ASSERT_NE(hub, nullptr);
-  EXPECT_NE(dynamic_cast<SceneQuest*>(hub->page(PAGE_QUEST)), nullptr);
+  rig.seconds(0.5);
+  for (DialogLayer* dialog : openDialogs(hub)) dialog->CloseDialog();
+  rig.seconds(0.5);
+  fillBattles(GameStatus::getInstance().questData);
+  auto* quest = dynamic_cast<SceneQuest*>(hub->page(PAGE_QUEST));
+  ASSERT_NE(quest, nullptr);
+
+  tap(hub->menuItem(SceneTop::MENU_QUEST));
+  ASSERT_EQ(hub->currentPage(), PAGE_QUEST);
+  ASSERT_TRUE(quest->rootLayer()->isVisible());
+  ASSERT_EQ(quest->mode(), SceneQuest::MODE_QUEST_LIST);
+  PageAndScrollLayer* list = quest->listContainer();
+  tap(list->getButtonSprite(list->currentPage(), 2));
+  EXPECT_EQ(quest->mode(), SceneQuest::MODE_STAGE_LIST);
+  EXPECT_EQ(quest->chosenQuest(), 3);
+  shoot("quest_page_in_hub.png");
+
+  rig.h.pressKey(engine::kKeyBack);
+  rig.seconds(0.3);
+  EXPECT_EQ(quest->mode(), SceneQuest::MODE_QUEST_LIST);
 }
