@@ -228,10 +228,19 @@ TEST_F(QuestPage, ListsTheFirstOpenedBattleOfEveryOpenedQuestAndStage) {
   EXPECT_TRUE(openDialogs(quest->rootLayer()).empty());
   EXPECT_EQ(quest->apiManager().queue().size(), 0u);
 
-  // The reset goes back to the quest list.
+  // The reset goes back to the quest list: one page per event banner, each with the same quests.
+  GameStatus::getInstance().eventBannerNo = 2;
   quest->Reflesh();
   EXPECT_EQ(quest->mode(), SceneQuest::MODE_QUEST_LIST);
   EXPECT_EQ(quest->chosenQuest(), 0);
+  ASSERT_EQ(list->pageCount(), 3);
+  for (int p = 0; p < 3; ++p) EXPECT_TRUE(has(list->getButtonSprite(p, 2), "クエスト3")) << p;
+  list->setPage(2);
+  list->setCurrentPageVisivle();
+  tapListButton(0);
+  EXPECT_EQ(quest->chosenPage(), 2);
+  EXPECT_EQ(quest->chosenQuest(), 1);
+  EXPECT_EQ(list->pageCount(), 1);
 }
 
 TEST_F(QuestPage, ResumesTheStoredBattleOrClearsItForANewQuest) {
