@@ -15,7 +15,7 @@
 
 class DuelTutorialDialog : public engine::Layer {
  public:
-  enum E_TEXT_TYPE {
+  enum E_TEXT_TYPE : int {
     TEXT_SUMMON_ATTACK = 0,
     TEXT_BATTLE_END = 1,
     TEXT_DEFENCE_DAMAGE = 2,
