@@ -74,6 +74,7 @@ class EtcMenu : public ::testing::Test {
     return page.get();
   }
   void tapButton(PageAndScrollLayer* list, int n) {
+    ASSERT_NE(list, nullptr);
     ASSERT_NE(list->getButtonSprite(n), nullptr) << n;
     rig.h.tap(centreOf(list->getButtonSprite(n)));
     rig.h.step();
