@@ -230,9 +230,12 @@ void DuelBaseScene::addMenus() {
   unitDialog_ = UnitDialog::create(-1, nullptr, 0);
   layer_->add(unitDialog_.get(), 15);
   menu_ = DuelMenu::create(10, 50, [this] {
-    if (Phase == E_PHASE_PLAYER_TURN) Pass();
+    if (Phase == E_PHASE_PLAYER_TURN && board_->RequestPass()) SyncUnits();
   });
   add(menu_.get(), 20);
+  tutorial_ = DuelTutorialDialog::create(DuelTutorialDialog::TEXT_BATTLE_END, 1000);
+  tutorial_->setVisible(false);
+  add(tutorial_.get(), 100);
 }
 
 engine::Vec2 DuelBaseScene::DeckPosition(int side) const {

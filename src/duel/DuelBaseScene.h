@@ -9,6 +9,7 @@
 
 #include "duel/DuelMenu.h"
 #include "duel/DuelResultDialog.h"
+#include "duel/DuelTutorialDialog.h"
 #include "duel/Unit.h"
 #include "duel/UnitDialog.h"
 #include "duel/core/DuelBoard.h"
@@ -108,6 +109,7 @@ class DuelBaseScene : public engine::Layer {
   engine::Layer* getAPILayer() const { return apiLayer_.get(); }
   UnitDialog* getUnitDialogLayer() const { return unitDialog_.get(); }
   DuelMenu* getDuelMenuLayer() const { return menu_.get(); }
+  DuelTutorialDialog* getTutorialDialog() const { return tutorial_.get(); }
   DuelResultDialog* getResultLayer() const { return result_.get(); }
   void setResultLayer(DuelResultDialog* v) { result_ = v; }
   engine::Sprite* getBGSpr() const { return background_.get(); }
@@ -181,6 +183,7 @@ class DuelBaseScene : public engine::Layer {
   std::array<engine::RcPtr<engine::Node>, 4> margins_;
   engine::RcPtr<UnitDialog> unitDialog_;
   engine::RcPtr<DuelMenu> menu_;
+  engine::RcPtr<DuelTutorialDialog> tutorial_;
   engine::RcPtr<DuelResultDialog> result_;
   engine::RcPtr<engine::Sprite> background_;
   std::string backgroundFile_;

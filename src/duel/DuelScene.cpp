@@ -4,7 +4,9 @@
 
 #include "data/GameStatus.h"
 #include "duel/DuelHubReturn.h"
+#include "duel/DeckDialog.h"
 #include "duel/DuelResultAnswer.h"
+#include "duel/GraveDialog.h"
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/base/Make.h"
@@ -89,10 +91,11 @@ void DuelScene::update(float dt) {
       fEndClockTurn = false;
       LastPhase = E_PHASE_FIRST_DRAW;
       DrawCards(b.WhichTurn, 2, DuelBoard::DRAW_INTERVAL);
+      if (b.TutorialNum >= 0) openTutorialPage(false);
       Phase = E_PHASE_TUTORIAL;
       break;
     case E_PHASE_TUTORIAL:
-      Phase = b.WhichTurn == 0 ? E_PHASE_PLAYER_TURN_START : E_PHASE_ENEMY_TURN_START;
+      if (tutorialRead()) Phase = b.WhichTurn == 0 ? E_PHASE_PLAYER_TURN_START : E_PHASE_ENEMY_TURN_START;
       break;
     case E_PHASE_PLAYER_TURN_START:
       startTurnClock(0, E_PHASE_PLAYER_TURN);
@@ -127,6 +130,11 @@ void DuelScene::update(float dt) {
       break;
     case E_PHASE_RESULT_WAIT:
       if (getResultLayer() && getResultLayer()->getPushNum() != DuelResultDialog::E_PUSH_NONE) answerResult();
+      break;
+    case E_PHASE_TUTORIAL_END:
+      if (!tutorialRead()) break;
+      Phase = E_PHASE_EXIT;
+      DuelHubReturn::toHub(kQuestPage);
       break;
     case E_PHASE_FADE_OUT: {
       Phase = E_PHASE_WAIT;
@@ -203,9 +211,52 @@ void DuelScene::changeTurn() {
   DrawCards(b.WhichTurn, 3, DuelBoard::DRAW_INTERVAL);
 }
 
+bool DuelScene::tutorialRead() const {
+  const DuelTutorialDialog* page = getTutorialDialog();
+  return !page->isVisible() && !page->getfShowReserve();
+}
+
+// Tutorial battle t shows page 2t before its first turn and page 2t + 1 after its result.
+void DuelScene::openTutorialPage(bool afterBattle) {
+  DuelTutorialDialog* page = getTutorialDialog();
+  const auto text = DuelTutorialDialog::E_TEXT_TYPE(2 * getTutorialNum() + (afterBattle ? 1 : 0));
+  page->setTextType(text);
+  page->SetText(text);
+  // Waiting from now on, not only once the opening has first stepped.
+  page->setfShowReserve(true);
+  page->run(page->GetOpenAction());
+}
+
+void DuelScene::openGraveList(int side) {
+  if (getDialogLayer()->childByTag(kGraveListTag) || getDialogLayer()->childByTag(kDeckListTag)) return;
+  std::vector<Unit*> grave;
+  for (int card : board().GraveIds[side]) grave.push_back(getCard(side, card));
+  GraveDialog::PassFunction pass;
+  if (side == 0) pass = [this] { PassByPlayer(); };
+  GraveDialog* list = GraveDialog::create(grave, kListZ, pass);
+  if (!list) return;
+  getDialogLayer()->add(list, 0, kGraveListTag);
+  list->run(list->GetOpenAction());
+}
+
+void DuelScene::openDeckList(int side) {
+  if (getDialogLayer()->childByTag(kGraveListTag) || getDialogLayer()->childByTag(kDeckListTag)) return;
+  DeckDialog* list = DeckDialog::create(static_cast<int>(board().DeckIds[side].size()), kListZ);
+  if (!list) return;
+  getDialogLayer()->add(list, 0, kDeckListTag);
+  list->run(list->GetOpenAction());
+}
+
+void DuelScene::closeLists() {
+  for (int tag : {kGraveListTag, kDeckListTag}) {
+    if (auto* list = dynamic_cast<DuelPileDialog*>(getDialogLayer()->childByTag(tag))) list->run(list->GetCloseAction());
+  }
+}
+
 void DuelScene::endDuel(int result) {
   DuelBoard& b = board();
   b.Result = result;
+  closeLists();
   GameStatus& status = GameStatus::getInstance();
   if (result < 0) {
     status.setContinue(0);
@@ -260,6 +311,15 @@ void DuelScene::answerResult() {
   side.continueQuest = [this] {
     if (continueCall) continueCall();
   };
+  if (getTutorialNum() >= 0 && dialog.getPushNum() == DuelResultDialog::E_PUSH_QUEST_OK) {
+    dialog.setPushNum(DuelResultDialog::E_PUSH_NONE);
+    ContinueNum = 0;
+    Phase = E_PHASE_TUTORIAL_END;
+    getTutorialDialog()->setfShowReserve(true);  // the page opens once the result has closed
+    run(engine::act::sequence({engine::act::onNode(&dialog, dialog.GetCloseAction(true)),
+                               engine::act::call([this] { openTutorialPage(true); })}));
+    return;
+  }
   if (DuelResultAnswer::answer(dialog, side)) return;
   const DuelResultDialog::E_PUSH_BTN pushed = dialog.getPushNum();
   dialog.setPushNum(DuelResultDialog::E_PUSH_NONE);
@@ -290,7 +350,7 @@ void DuelScene::leaveTo(uint16_t page) {
 }
 
 void DuelScene::PassByPlayer() {
-  if (Phase == E_PHASE_PLAYER_TURN) Pass();
+  if (Phase == E_PHASE_PLAYER_TURN && board().RequestPass()) SyncUnits();
 }
 
 engine::Vec2 DuelScene::toBoard(const engine::Touch& touch) const { return get_Layer()->toLocal(touch.location); }
@@ -369,6 +429,7 @@ void DuelScene::onTouchMoved(const engine::Touch& touch) {
     case E_TOUCH_AREA_MY_GRAVE:
       if (up) {
         playDecide();
+        openGraveList(0);
         onTouchCancelled();
       } else if (playerTurn) {
         PassByPlayer();
@@ -437,9 +498,13 @@ void DuelScene::onTouchEnded(const engine::Touch& touch) {
   switch (TouchStartArea) {
     case E_TOUCH_AREA_MY_GRAVE:
     case E_TOUCH_AREA_ENEMY_GRAVE:
+      playDecide();
+      openGraveList(TouchStartArea == E_TOUCH_AREA_MY_GRAVE ? 0 : 1);
+      break;
     case E_TOUCH_AREA_MY_DECK:
     case E_TOUCH_AREA_ENEMY_DECK:
       playDecide();
+      openDeckList(TouchStartArea == E_TOUCH_AREA_MY_DECK ? 0 : 1);
       break;
     case E_TOUCH_AREA_MY_FIELD:
       if (free) return openUnitWindow(0, TouchCardId, false);

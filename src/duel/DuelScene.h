@@ -27,6 +27,8 @@ class DuelScene : public DuelBaseScene {
   static constexpr int kNormalResultLocalZ = 60;
   static constexpr int kContinueLocalZ = 90;
   static constexpr uint16_t kDeckPage = 4, kQuestPage = 2, kDuelPage = 3;
+  static constexpr int kListZ = 120;
+  static constexpr int kGraveListTag = 0, kDeckListTag = 1;
 
   static engine::Scene* createScene();
   ~DuelScene() override;
@@ -58,6 +60,11 @@ class DuelScene : public DuelBaseScene {
   void openResult();
   void answerResult();
   void leaveTo(uint16_t page);
+  bool tutorialRead() const;
+  void openTutorialPage(bool afterBattle);
+  void openGraveList(int side);
+  void openDeckList(int side);
+  void closeLists();
   void openDialog(DuelResultDialog::E_DIALOG_TYPE type, int localZ, bool won);
 
   bool beginOnHand(engine::Vec2 p);

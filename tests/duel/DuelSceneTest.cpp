@@ -3,6 +3,9 @@
 // window, the computer's turn, the game end and the result dialog's way back to the hub.
 #include "duel/DuelScene.h"
 
+#include "duel/DeckDialog.h"
+#include "duel/GraveDialog.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -282,6 +285,61 @@ TEST_F(DuelSceneTest, RetryRebuildsBothDecksFromTheCurrentBattleInsideAWhiteFlas
   }
   EXPECT_EQ(duel->getUnitLayer()->children().size(), size_t(3 + 2 + 4 + 2));  // cards, areas, arrows
   ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 300));
+}
+
+TEST_F(DuelSceneTest, ATutorialBattleWaitsForItsPageBeforeTheFirstTurnAndShowsTheNextAfterTheResult) {
+  ASSERT_TRUE(start({17, 40, 17}, {40, 40, 40}, 2));
+  EXPECT_EQ(duel->getTutorialNum(), 1);
+  EXPECT_EQ(duel->getWhichTurn(), 0);
+  DuelTutorialDialog* page = duel->getTutorialDialog();
+  ASSERT_TRUE(runUntil(P::E_PHASE_TUTORIAL));
+  h.step(60);
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_TUTORIAL);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->getTextType(), DuelTutorialDialog::TEXT_DEFENCE_DAMAGE);
+  tapButton(page, DuelTutorialDialog::kButtonText);
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 120));
+
+  // A won battle without its server call: the quest page's "O　K" shows the closing page.
+  duel->stopActions();
+  duel->board().Result = 1;
+  duel->setPhase(P::E_PHASE_RESULT);
+  h.step(20);
+  DuelResultDialog* result = duel->getResultLayer();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->getType(), DuelResultDialog::E_DIALOG_QUEST_RESULT);
+  result->setPushNum(DuelResultDialog::E_PUSH_QUEST_OK);
+  h.step(30);
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_TUTORIAL_END);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->getTextType(), DuelTutorialDialog::TEXT_SKILL_UNIT);
+  EXPECT_EQ(hubsMade, 0);
+  tapButton(page, DuelTutorialDialog::kButtonText);
+  ASSERT_TRUE(h.advanceUntil([&] { return hubsMade == 1; }, 60));
+  EXPECT_EQ(GameStatus::getInstance().returnPage, DuelScene::kQuestPage);
+}
+
+TEST_F(DuelSceneTest, GraveAndDeckTapsOpenTheirListsAndTheOwnGraveListPasses) {
+  ASSERT_TRUE(start({17, 17, 17, 17, 17}, {40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  engine::Layer* lists = duel->getDialogLayer();
+  h.tap(duel->DeckPosition(0));
+  h.step(20);
+  auto* deck = dynamic_cast<DeckDialog*>(lists->childByTag(DuelScene::kDeckListTag));
+  ASSERT_TRUE(deck);
+  deck->run(deck->GetCloseAction());
+  h.step(30);
+  ASSERT_FALSE(lists->childByTag(DuelScene::kDeckListTag));
+  // A flick up from the own grave opens its list, whose pass ends the turn.
+  flick(duel->GravePosition(0), {0, 80});
+  h.step(20);
+  auto* grave = dynamic_cast<GraveDialog*>(lists->childByTag(DuelScene::kGraveListTag));
+  ASSERT_TRUE(grave && grave->passButton());
+  grave->getPassFunc()();
+  EXPECT_TRUE(duel->getfEndTurn());
+  EXPECT_EQ(duel->board().GraveIds[0].size(), 1u);
+  grave->getPassFunc()();  // a second pass in the same turn is refused
+  EXPECT_EQ(duel->board().GraveIds[0].size(), 1u);
 }
 
 TEST_F(DuelSceneTest, ADuelOfPassesEndsInTheResultAndTheWayBackToTheDuelPage) {
