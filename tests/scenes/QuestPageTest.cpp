@@ -135,8 +135,8 @@ class QuestPage : public ::testing::Test {
     page->setDisplay(true);
     pump = engine::make<PagePump>();
     pump->page = page.get();
-    scene->add(pump);
-    engine::Stage::instance().ticker().everyFrame(pump);
+    scene->add(pump.get());
+    engine::Stage::instance().ticker().everyFrame(pump.get());
     rig.h.step();
     return page.get();
   }
@@ -166,7 +166,7 @@ class QuestPage : public ::testing::Test {
 
   SceneRig rig;
   std::unique_ptr<SceneQuest> page;
-  PagePump* pump = nullptr;
+  engine::RcPtr<PagePump> pump;
   int duelsMade = 0;
 };
 
