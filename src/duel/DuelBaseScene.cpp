@@ -339,6 +339,8 @@ void DuelBaseScene::syncUnit(int side, int card) {
     at = GravePosition(side);
   }
   if (onField) {
+    // The first arrival on the field unlocks the card.
+    if (!unit->state().fAwake) unit->PlayReleaseAction(unitLayer_.get());
     unit->ChangeAwake();
     unit->SetFieldZOrder();
   } else {
@@ -348,12 +350,13 @@ void DuelBaseScene::syncUnit(int side, int card) {
   const bool look = unit->state().fAwake;
   unit->state() = b.Cards[side][card];
   unit->state().fAwake = look;
-  unit->SetUnitVisible(true, true, true, true, onField);
-  if (engine::Sprite* back = unit->getBackSprite()) back->setVisible(side == 1 && !onField);
+  // The computer's hand lies face down.
+  const bool faceDown = side == 1 && !onField;
+  unit->SetUnitVisible(true, !faceDown, true, true, onField);
+  if (engine::Sprite* back = unit->getBackSprite()) back->setVisible(faceDown);
   if (engine::Sprite* face = unit->getUnitSprite()) {
     face->setColour(unit->getState() == Unit::STATE_DISABLED ? Unit::kDisabledFace : engine::Rgb{255, 255, 255});
   }
-  if (unit->getLockArmature()) unit->getLockArmature()->setVisible(false);
   unit->setVisible(shown);
   unit->setPosition(at);
 }

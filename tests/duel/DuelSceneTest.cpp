@@ -386,7 +386,7 @@ TEST_F(DuelSceneTest, TheEndAnimationCanBeSkippedByATap) {
 
 TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
   h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{24, 28, 44}));
-  ASSERT_TRUE(start({17, 40, 100, 17, 40, 100, 17, 40}, {17, 40, 100, 17, 40, 100, 40, 17}));
+  ASSERT_TRUE(start({17, 17, 40, 17, 100, 17, 40, 17}, {17, 40, 17, 17, 40, 100, 40, 17}));
   ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
   for (int slot = 0; slot < 3; ++slot) {
     if (handCard(slot) >= 0) duel->SummonUnit(0, handCard(slot), false);
@@ -396,6 +396,10 @@ TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
   ASSERT_TRUE(h.advanceUntil([&] { return duel->getPhase() == P::E_PHASE_PLAYER_TURN && duel->getWhichTurn() == 0; },
                              60 * 30));
   h.step(90);
+  for (int slot = 0; slot < 3; ++slot) {
+    if (handCard(slot) >= 0) duel->SummonUnit(0, handCard(slot), false);
+  }
+  h.step(60);
   EXPECT_TRUE(h.screenshot(galleryPath("duel_board.png")));
 }
 
