@@ -3,6 +3,7 @@
 // window, the computer's turn, the game end and the result dialog's way back to the hub.
 #include "duel/DuelScene.h"
 
+#include "api/ApiCallType.h"
 #include "duel/DeckDialog.h"
 #include "duel/GraveDialog.h"
 
@@ -12,6 +13,7 @@
 #include "DuelDialogFixture.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/gfx/OffscreenRenderer.h"
+#include "engine/net/ScriptedTransport.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/stage/Stage.h"
@@ -200,6 +202,19 @@ TEST_F(DuelSceneTest, AnAttackJustBeforeTheClockRunsOutIsNotPassed) {
   const size_t grave = duel->board().GraveIds[0].size();
   h.step(10);
   EXPECT_EQ(duel->board().GraveIds[0].size(), grave);  // no pass damage on top of the attack
+}
+
+TEST_F(DuelSceneTest, NothingOfThePhaseMachineMovesWhileAServerCallRuns) {
+  ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}));
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN));
+  h.http().setFallback({-1, "", 1000000});  // the answer never comes within the test
+  duel->apiManager.addApiProcess(API_GET_USER);
+  const float clock = duel->getTimeCount();
+  h.step(60 * 25);
+  EXPECT_NE(duel->apiManager.getNetworkState(), NETWORK_IDLE);
+  EXPECT_EQ(duel->getTimeCount(), clock);
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_PLAYER_TURN);
+  EXPECT_FALSE(duel->getfEndTurn());
 }
 
 TEST_F(DuelSceneTest, TappingAHandCardOpensTheUnitWindowWhoseButtonSummons) {
