@@ -1,6 +1,6 @@
 #pragma once
 // The duel's one way back up to the hub. The hub scene lives in the layer above the duel,
-// so the game hands its factory in at start; until then a return only stores the page.
+// so the game hands its factory in at start; without one a return only stores the page.
 #include <cstdint>
 #include <functional>
 

@@ -42,9 +42,9 @@ class DuelScene : public DuelBaseScene {
   // The pass of the menu and the own grave list: only in the player's turn.
   void PassByPlayer();
 
-  // The quest battle's server calls after the result; until they are set, a won battle opens
-  // the quest result page without rewards and the continue and next-battle buttons only
-  // stay pressed for them.
+  // The quest battle's server calls after the result; while they are unset, a won battle
+  // opens the quest result page without rewards and the continue and next-battle buttons
+  // only stay pressed.
   std::function<void()> questWonCall;
   std::function<void()> continueCall;
   std::function<void()> nextBattleCall;

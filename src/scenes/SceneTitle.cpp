@@ -244,10 +244,10 @@ void SceneTitle::onTouchEnded(const engine::Touch&) {
   openNextScene();
 }
 
-// The registration scene comes later; until then its tap only says so.
+// There is no registration scene: a new player's tap only says so.
 void SceneTitle::openNextScene() {
   if (GameStatus::getInstance().playerStatus.tutorialProgress == TUTORIAL_REGIST) {
-    engine::log("SceneTitle: tap, next scene SceneUserRegist (not available yet)");
+    engine::log("SceneTitle: tap, no registration scene");
     return;
   }
   engine::Stage::instance().replaceWithFade(SceneTop::createScene(), kFadeTime, {255, 255, 255});

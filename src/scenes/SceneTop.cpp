@@ -79,7 +79,7 @@ SceneTop::PageMaker& pageMaker() {
   return maker;
 }
 
-// The game's own pages join here as they are written.
+// The game's pages; a page without a class leaves its slot empty.
 std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
   if (page == PAGE_QUEST) return std::make_unique<SceneQuest>(origin);
   if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);

@@ -171,7 +171,7 @@ TEST_F(Title, ANewPlayersTapWouldOpenTheRegistration) {
   ASSERT_TRUE(untilReady(title));
   rig.h.step(10);  // the data-setting window shrinks away
   rig.h.tap({320, 480});
-  EXPECT_EQ(rig.log.count("SceneTitle: tap, next scene SceneUserRegist (not available yet)"), 1u);
+  EXPECT_EQ(rig.log.count("SceneTitle: tap, no registration scene"), 1u);
 }
 
 TEST_F(Title, AFailedDownloadAsksForARestartAndNeverTakesATap) {
