@@ -24,7 +24,8 @@ function(qv_library name dir)
 endfunction()
 
 # qv_tests(NAME DIR [EXCLUDE_DIRS d...] [LABELS l...] DEPS t...): one GoogleTest executable of every
-# .cpp below DIR. Tests run headless: SDL's dummy drivers, no display, no sound card.
+# .cpp below DIR. Tests run headless, with no display and no sound card: SDL's dummy video
+# driver is set here, its dummy audio driver by the test presets (one variable per property).
 # LABELS tsan puts the tests into the ThreadSanitizer preset's run.
 function(qv_tests name dir)
   cmake_parse_arguments(A "" "" "EXCLUDE_DIRS;LABELS;DEPS" ${ARGN})
@@ -42,7 +43,7 @@ function(qv_tests name dir)
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QV_HEADLESS=1"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
                LABELS "${A_LABELS}")
 endfunction()
 
