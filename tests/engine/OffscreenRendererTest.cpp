@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Quads.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/stage/View.h"
@@ -7,16 +8,6 @@
 using namespace engine;
 
 namespace {
-
-DrawCommand quad(Rect2 r, Rgba colour) {
-  DrawCommand c;
-  c.corners[0] = {r.x, r.y};
-  c.corners[1] = {r.maxX(), r.y};
-  c.corners[2] = {r.maxX(), r.maxY()};
-  c.corners[3] = {r.x, r.maxY()};
-  c.colour = colour;
-  return c;
-}
 
 View viewOf(float w, float h) {
   View v;

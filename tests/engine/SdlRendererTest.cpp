@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/Quads.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "engine/stage/View.h"
@@ -10,16 +11,6 @@
 using namespace engine;
 
 namespace {
-
-DrawCommand quad(Rect2 r, Rgba colour) {
-  DrawCommand c;
-  c.corners[0] = {r.x, r.y};
-  c.corners[1] = {r.maxX(), r.y};
-  c.corners[2] = {r.maxX(), r.maxY()};
-  c.corners[3] = {r.x, r.maxY()};
-  c.colour = colour;
-  return c;
-}
 
 // SDL's software renderer on a surface: the real geometry path, no window.
 class SdlRendererTest : public ::testing::Test {
