@@ -12,6 +12,9 @@
 #include "engine/gfx/TextureStore.h"
 #include "engine/nodes/ColourLayer.h"
 #include "engine/stage/Stage.h"
+#include "ui/DecorateLabel.h"
+#include "ui/DialogLayer.h"
+#include "ui/FlexibleWindow.h"
 #include "ui/ScreenSize.h"
 #include "ui/SoundManager.h"
 
@@ -380,4 +383,29 @@ bool DuelBaseScene::ReleaseLayer(engine::Node* layer) {
   layer->clearChildren();
   layer->detach();
   return true;
+}
+
+void DuelBaseScene::NetworkDisconDialog(engine::Node* parent, std::function<void()> retry) {
+  constexpr engine::Size2 kSize{512, 300};
+  DialogLayer* dialog = DialogLayer::create(true);
+  if (!dialog) return;
+  FlexibleWindow* window = dialog->makeTemplateDialogWithText(
+      parent, kSize, "リトライ", "", [retry](int) {
+        if (retry) retry();
+      });
+  if (!window) return;
+  dialog->setZ(kNetworkErrorLocalZ);
+  dialog->setBackkeyClose(false);
+  const auto addLabel = [window, kSize](const char* text, float below, engine::Vec2 anchor, uint16_t size) {
+    DecorateLabel* label = DecorateLabel::create();
+    if (!label) return;
+    if (size > 0) label->setTextSize(size);
+    label->setHorizon(engine::HAlign::Centre);
+    label->setAnchorPoint(anchor);
+    label->setPosition(kSize.w / 2, kSize.h - below);
+    label->setText(text);
+    window->add(label);
+  };
+  addLabel("- 通信エラー -", 50, {0.5f, 0.5f}, kNetworkErrorTitleSize);
+  addLabel("通信エラーが発生しました。\n電波状況の良い場所で\nリトライしてください。", 100, {0.5f, 1.0f}, 0);
 }

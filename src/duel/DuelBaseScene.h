@@ -4,6 +4,7 @@
 // the game data into a setup, hands the rule calls to the board and puts every card's node
 // where the board says the card is.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ class DuelBaseScene : public engine::Layer {
   static constexpr float kAreaSize = 96;
   static constexpr float kBoardDropPer80 = 24;
   static constexpr double kRetryFadeTime = 0.25;
+  static constexpr int kNetworkErrorLocalZ = 50;
+  static constexpr uint16_t kNetworkErrorTitleSize = 35;
 
   DuelBaseScene();
   ~DuelBaseScene() override;
@@ -97,6 +100,8 @@ class DuelBaseScene : public engine::Layer {
   engine::TimedAction* GetRetryAction(bool playerOnly, bool boost);
 
   static bool ReleaseLayer(engine::Node* layer);
+  // The communication-error dialog; its one button closes it and calls retry.
+  static void NetworkDisconDialog(engine::Node* parent, std::function<void()> retry);
 
   DuelBoard& board() { return *board_; }
   const DuelBoard& board() const { return *board_; }

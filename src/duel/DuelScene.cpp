@@ -61,6 +61,9 @@ bool DuelScene::init() {
   setWaitTime(0);
   Phase = E_PHASE_START;
   board().ChooseFirstSide();
+  questWonCall = [this] { questCalls_.questWon(); };
+  continueCall = [this] { questCalls_.ApiContinueQuestResult(); };
+  nextBattleCall = [this] { questCalls_.ApiNextStageQuestResult(); };
   touchListener_ = engine::TouchListener::create();
   touchListener_->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
   touchListener_->onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };

@@ -6,6 +6,7 @@
 
 #include "api/ApiManager.h"
 #include "duel/DuelBaseScene.h"
+#include "duel/DuelQuestCalls.h"
 #include "duel/core/DuelComputer.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -42,9 +43,9 @@ class DuelScene : public DuelBaseScene {
   // The pass of the menu and the own grave list: only in the player's turn.
   void PassByPlayer();
 
-  // The quest battle's server calls after the result; while they are unset, a won battle
-  // opens the quest result page without rewards and the continue and next-battle buttons
-  // only stay pressed.
+  // The quest battle's server calls after the result, set by init; while they are unset, a
+  // won battle opens the quest result page without rewards and the continue and next-battle
+  // buttons only stay pressed.
   std::function<void()> questWonCall;
   std::function<void()> continueCall;
   std::function<void()> nextBattleCall;
@@ -79,6 +80,7 @@ class DuelScene : public DuelBaseScene {
   engine::Vec2 toBoard(const engine::Touch& touch) const;
   int fieldCardAt(int side, engine::Vec2 p) const;
 
+  DuelQuestCalls questCalls_{*this};
   engine::RcPtr<engine::TouchListener> touchListener_;
   int windowSide_ = -1;
   int windowCard_ = -1;

@@ -317,6 +317,7 @@ TEST_F(DuelSceneTest, ATutorialBattleWaitsForItsPageBeforeTheFirstTurnAndShowsTh
 
   // A won battle without its server call: the quest page's "O　K" shows the closing page.
   duel->stopActions();
+  duel->questWonCall = nullptr;
   duel->board().Result = 1;
   duel->setPhase(P::E_PHASE_RESULT);
   h.step(20);
