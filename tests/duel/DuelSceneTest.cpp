@@ -3,7 +3,9 @@
 // window, the computer's turn, the game end and the result dialog's way back to the hub.
 #include "duel/DuelScene.h"
 
+#include "api/ApiCallTable.h"
 #include "api/ApiCallType.h"
+#include "api/LocalTables.h"
 #include "duel/DeckDialog.h"
 #include "duel/GraveDialog.h"
 
@@ -82,6 +84,49 @@ class DuelSceneTest : public duelfixture::DuelDialogFixture {
     h.step();
     h.touchEnd(0, {from.x + by.x, from.y + by.y});
     h.step();
+  }
+
+  // Battles 11 and 12 make stage 1 of quest 1 (or of the given quest), battle 13 stage 2.
+  void useStage(int questId) {
+    GameStatus& game = GameStatus::getInstance();
+    game.questData.rows.clear();
+    for (int id : {11, 12, 13}) {
+      QuestData::QesStatus_Data row;
+      row.questId = questId;
+      row.battleId = id;
+      row.stageNo = id == 13 ? 2 : 1;
+      row.stamina = 4;
+      row.npcDeckId = kNpcDeckId;
+      row.image = "bg_none";
+      game.questData.rows.push_back(row);
+    }
+    game.questData.openFlags.assign(3, 0);
+    game.questData.clearFlags.assign(3, false);
+  }
+  // A quest battle whose board is ready; the server answers everything with the rewards.
+  DuelScene* startQuest(int battleId, int questId, const TableRows& rewards = {}) {
+    if (!start({17, 17, 17}, {40, 40, 40}, battleId)) return nullptr;
+    useStage(questId);
+    GameStatus& game = GameStatus::getInstance();
+    game.currentBattle = game.questData.getButtleStatus(battleId);
+    game.currentBattle.userExp = 30;
+    game.currentBattle.gold = 120;
+    game.unitRecode.assign(50, GameStatus::RECODE_UNSEEN);
+    answerWith(rewards);
+    if (!runUntil(P::E_PHASE_PLAYER_TURN)) return nullptr;
+    return duel;
+  }
+  void answerWith(const TableRows& rewards) {
+    const ApiCallInfo* info = ApiCallTable::byName("clearBattle");
+    h.http().setFallback({200, LocalTables::encode(LocalTables::rowsJson(rewards), info->pair), 2});
+  }
+  void endWith(int result) {
+    duel->stopActions();
+    duel->board().Result = result;
+    duel->setPhase(P::E_PHASE_RESULT);
+  }
+  bool settled(int frames = 600) {
+    return h.advanceUntil([&] { return duel->apiManager.getNetworkState() == NETWORK_IDLE; }, frames);
   }
 
   DuelScene* duel = nullptr;
@@ -420,3 +465,149 @@ TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
 }
 
 }  // namespace
+
+TEST_F(DuelSceneTest, AWonQuestBattleIsClearedOnTheServerAndItsRewardsListedOnce) {
+  const TableRows rewards = {{"0", {{"id", "1"}, {"amount", "40"}}},   {"1", {{"id", "10"}, {"amount", "17"}}},
+                             {"10", {{"id", "14"}, {"amount", "5"}}},  {"2", {{"id", "17"}, {"amount", "60"}}},
+                             {"3", {{"id", "3"}, {"amount", "100"}}},  {"4", {{"id", "12"}, {"amount", "50"}}},
+                             {"5", {{"id", "4"}, {"amount", "1"}}},    {"6", {{"id", "13"}, {"amount", "2"}}},
+                             {"7", {{"id", "2"}, {"amount", "7"}}}};
+  ASSERT_TRUE(startQuest(11, 1, rewards));
+  GameStatus& game = GameStatus::getInstance();
+  game.setUnitRecode(40, GameStatus::RECODE_SEEN);
+  duel->board().LastActionUnitId[0] = 40;
+  const size_t before = h.http().sent().size();
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+  h.step(300);
+  ASSERT_EQ(h.http().sent().size(), before + 1);
+  EXPECT_NE(h.http().sent().back()->url().find("quest/clearBattle"), std::string::npos);
+
+  const DuelResultDialog::_REWARD_LIST list = duel->getResultLayer()->getRewardList();
+  EXPECT_EQ(duel->getResultLayer()->getType(), DuelResultDialog::E_DIALOG_QUEST_RESULT);
+  EXPECT_EQ(list.unitIds, (std::vector<int>{40, 17, 5, 60}));  // row keys in text order
+  EXPECT_EQ(list.coinNum, 150);
+  EXPECT_EQ(list.ticketNum, 3);
+  EXPECT_EQ(list.expNum, 30);
+  EXPECT_EQ(list.goldNum, 120);
+  EXPECT_EQ(list.releaseBookUnitId, 0);  // quest 1 releases no page
+  EXPECT_EQ(game.getUnitRecode(17), GameStatus::RECODE_SEEN);
+  EXPECT_EQ(game.getUnitRecode(5), GameStatus::RECODE_SEEN);
+  EXPECT_EQ(game.getUnitRecode(40), GameStatus::RECODE_SEEN);
+  EXPECT_TRUE(game.questData.isStageClear(11));
+  EXPECT_EQ(game.getContinue(), 12);
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_RESULT_WAIT);
+}
+
+TEST_F(DuelSceneTest, FromQuestThreeTheWinReleasesTheLastActingUnitsPageAndTheStagesLastBattleStoresNoResume) {
+  ASSERT_TRUE(startQuest(12, 3));
+  GameStatus& game = GameStatus::getInstance();
+  game.setContinue(7);
+  game.setUnitRecode(40, GameStatus::RECODE_SEEN);
+  duel->board().LastActionUnitId[0] = 40;
+  const size_t before = h.http().sent().size();
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+  ASSERT_EQ(h.http().sent().size(), before + 2);
+  EXPECT_NE(h.http().sent()[before]->url().find("book/openPicture"), std::string::npos);
+  EXPECT_NE(h.http().sent()[before + 1]->url().find("quest/clearBattle"), std::string::npos);
+  EXPECT_EQ(duel->getResultLayer()->getRewardList().releaseBookUnitId, 40);
+  EXPECT_EQ(game.getUnitRecode(40), GameStatus::RECODE_DETAIL);
+  EXPECT_EQ(game.getContinue(), 0);
+}
+
+TEST_F(DuelSceneTest, AFailedClearChangesNothingAndRetrySendsItAgainUntilItSucceeds) {
+  ASSERT_TRUE(startQuest(11, 1, {{"0", {{"id", "3"}, {"amount", "100"}}}}));
+  GameStatus& game = GameStatus::getInstance();
+  h.http().setFallback({400, "", 1});
+  const size_t before = h.http().sent().size();
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return h.http().sent().size() > before; }, 300));
+  ASSERT_TRUE(settled());
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    h.step(30);
+    EXPECT_EQ(duel->getResultLayer(), nullptr);
+    EXPECT_FALSE(game.questData.isStageClear(11));
+    ASSERT_TRUE(duelfixture::buttonLabelled(duel->getAPILayer(), "リトライ"));
+    if (attempt == 2) answerWith({{"0", {{"id", "3"}, {"amount", "100"}}}});
+    tapButton(duel->getAPILayer(), "リトライ");
+    ASSERT_TRUE(h.advanceUntil([&] { return h.http().sent().size() == before + size_t(attempt + 1); }, 60));
+    ASSERT_TRUE(settled());
+  }
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 60));
+  EXPECT_EQ(duel->getResultLayer()->getRewardList().coinNum, 100);
+  EXPECT_TRUE(game.questData.isStageClear(11));
+  h.step(30);
+  EXPECT_FALSE(duelfixture::buttonLabelled(duel->getAPILayer(), "リトライ"));
+}
+
+TEST_F(DuelSceneTest, WinningTutorialBattlesRaisesTheStepOnlyUpwards) {
+  struct Case {
+    int battle;
+    uint8_t before, after;
+    bool stored;
+  };
+  for (const Case& c : {Case{1, 0, 40, false}, Case{1, 70, 70, false}, Case{2, 40, 70, false},
+                        Case{2, 99, 99, false}, Case{3, 70, 99, true}, Case{11, 5, 5, false}}) {
+    engine::Prefs::shared().setString("TutorialProgress", "");
+    ASSERT_TRUE(startQuest(11, 1));
+    GameStatus& game = GameStatus::getInstance();
+    game.playerStatus.tutorialProgress = c.before;
+    duel->board().QuestId = c.battle;
+    endWith(1);
+    ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600)) << c.battle;
+    EXPECT_EQ(game.playerStatus.tutorialProgress, c.after) << c.battle << " from " << int(c.before);
+    EXPECT_EQ(engine::Prefs::shared().getString("TutorialProgress"), c.stored ? "99" : "") << c.battle;
+  }
+}
+
+TEST_F(DuelSceneTest, AContinueCostsOneCrystalHoweverOftenItWasRetriedAndNeedsOneToBeSent) {
+  ASSERT_TRUE(startQuest(11, 1));
+  GameStatus& game = GameStatus::getInstance();
+  game.playerStatus.crystal = 0;
+  endWith(-1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+  ASSERT_EQ(duel->getResultLayer()->getType(), DuelResultDialog::E_DIALOG_QUEST_CONTINUE);
+  EXPECT_EQ(game.getContinue(), 0);
+  const size_t before = h.http().sent().size();
+  duel->getResultLayer()->setPushNum(DuelResultDialog::E_PUSH_CONTINUE_YES);
+  h.step(30);
+  EXPECT_EQ(h.http().sent().size(), before);  // nothing sent without a crystal
+  EXPECT_EQ(duel->getPhase(), P::E_PHASE_RESULT_WAIT);
+
+  game.playerStatus.crystal = 2;
+  h.http().setFallback({400, "", 1});
+  duel->getResultLayer()->setPushNum(DuelResultDialog::E_PUSH_CONTINUE_YES);
+  ASSERT_TRUE(h.advanceUntil([&] { return h.http().sent().size() > before; }, 60));
+  ASSERT_TRUE(settled());
+  h.step(30);
+  EXPECT_EQ(game.playerStatus.crystal, 2);
+  answerWith({});
+  tapButton(duel->getAPILayer(), "リトライ");
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getPhase() == P::E_PHASE_EXIT; }, 120));
+  EXPECT_EQ(h.http().sent().size(), before + 2);
+  EXPECT_NE(h.http().sent().back()->url().find("quest/continue"), std::string::npos);
+  EXPECT_EQ(game.playerStatus.crystal, 1);
+  EXPECT_EQ(game.getContinue(), 11);
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 600));
+  EXPECT_FALSE(duel->getResultLayer() && duel->getResultLayer()->parent());  // the dialog is gone
+  EXPECT_EQ(game.playerStatus.crystal, 1);
+}
+
+TEST_F(DuelSceneTest, NextStartsTheFollowingBattleInPlaceAndSpendsItsStamina) {
+  ASSERT_TRUE(startQuest(11, 1));
+  GameStatus& game = GameStatus::getInstance();
+  game.playerStatus.stamina = 10;
+  game.playerStatus.staminaMax = 10;
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+  const size_t before = h.http().sent().size();
+  duel->getResultLayer()->setPushNum(DuelResultDialog::E_PUSH_NEXT);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getPhase() == P::E_PHASE_EXIT; }, 120));
+  ASSERT_EQ(h.http().sent().size(), before + 1);
+  EXPECT_NE(h.http().sent().back()->url().find("quest/startBattle"), std::string::npos);
+  EXPECT_EQ(game.currentBattle.battleId, 12);
+  EXPECT_EQ(game.playerStatus.stamina, 6);
+  ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 600));
+  EXPECT_EQ(duel->getWhichTurn(), 0);
+}
