@@ -464,8 +464,6 @@ TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
   EXPECT_TRUE(h.screenshot(galleryPath("duel_board.png")));
 }
 
-}  // namespace
-
 TEST_F(DuelSceneTest, AWonQuestBattleIsClearedOnTheServerAndItsRewardsListedOnce) {
   const TableRows rewards = {{"0", {{"id", "1"}, {"amount", "40"}}},   {"1", {{"id", "10"}, {"amount", "17"}}},
                              {"10", {{"id", "14"}, {"amount", "5"}}},  {"2", {{"id", "17"}, {"amount", "60"}}},
@@ -611,3 +609,16 @@ TEST_F(DuelSceneTest, NextStartsTheFollowingBattleInPlaceAndSpendsItsStamina) {
   ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 600));
   EXPECT_EQ(duel->getWhichTurn(), 0);
 }
+
+TEST_F(DuelSceneTest, GalleryOfTheCommunicationErrorOverTheBoard) {
+  h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{24, 28, 44}));
+  ASSERT_TRUE(startQuest(11, 1));
+  h.http().setFallback({400, "", 1});
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return !h.http().sent().empty(); }, 300));
+  ASSERT_TRUE(settled());
+  h.step(30);
+  EXPECT_TRUE(h.screenshot(galleryPath("duel_network_error.png")));
+}
+
+}  // namespace
