@@ -19,6 +19,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/stage/Stage.h"
+#include "scenes/LocalServer.h"
+#include "server/ControlInterface.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -619,6 +621,37 @@ TEST_F(DuelSceneTest, GalleryOfTheCommunicationErrorOverTheBoard) {
   ASSERT_TRUE(settled());
   h.step(30);
   EXPECT_TRUE(h.screenshot(galleryPath("duel_network_error.png")));
+}
+
+TEST_F(DuelSceneTest, OnTheLocalServerAWonFirstBattleIsClearedOnceEvenAfterARetry) {
+  useLocalServer();
+  Api2::start(API_REGISTER_USER, "デュエル", "");
+  ASSERT_TRUE(h.advanceUntil([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }, 100000));
+  ASSERT_EQ(Api2::errorOf(API_REGISTER_USER), API_ERROR_NONE);
+  Api2::start(API_START_BATTLE, "1", "");
+  ASSERT_TRUE(h.advanceUntil([] { return Api2::statusOf(API_START_BATTLE) == API_STATUS_FINISHED; }, 100000));
+  ASSERT_EQ(Api2::errorOf(API_START_BATTLE), API_ERROR_NONE);
+
+  ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}, 1));
+  GameStatus& game = GameStatus::getInstance();
+  game.currentBattle.questId = 1;
+  game.playerStatus.tutorialProgress = 0;
+  ASSERT_TRUE(runUntil(P::E_PHASE_TUTORIAL));
+  ControlInterface control(loopbackServer().core());
+  ASSERT_EQ(control.fault("{\"target\":\"quest/clearBattle\",\"kind\":\"400\",\"count\":1}"), "{\"ok\":true}");
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duelfixture::buttonLabelled(duel->getAPILayer(), "リトライ") != nullptr; },
+                             100000));
+  EXPECT_EQ(game.playerStatus.tutorialProgress, 0);
+  h.step(30);
+  tapButton(duel->getAPILayer(), "リトライ");
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 100000));
+  EXPECT_EQ(Api2::errorOf(API_CLEAR_BATTLE), API_ERROR_NONE);
+  EXPECT_EQ(game.playerStatus.tutorialProgress, 40);
+  EXPECT_EQ(duel->getResultLayer()->getType(), DuelResultDialog::E_DIALOG_QUEST_RESULT);
+  EXPECT_EQ(Api2::readBattleRewards().size(), duel->getResultLayer()->getRewardList().unitIds.size() +
+                                                   (duel->getResultLayer()->getRewardList().coinNum > 0 ? 1u : 0u) +
+                                                   (duel->getResultLayer()->getRewardList().ticketNum > 0 ? 1u : 0u));
 }
 
 }  // namespace
