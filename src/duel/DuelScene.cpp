@@ -256,6 +256,13 @@ void DuelScene::closeLists() {
   }
 }
 
+// The battle now played decides, which after "次へ" is no longer the scene's first (QuestId).
+DuelBaseScene::E_RESULT_TYPE DuelScene::wonQuestResult(const QuestData& quests,
+                                                       const QuestData::QesStatus_Data& battle) {
+  if (!quests.isStageLastBattle(battle.battleId, battle.stageNo)) return E_RESULT_WIN;
+  return quests.isStageClear(battle.battleId) ? E_RESULT_STAGE_CLEAR : E_RESULT_STAGE_FIRST_CLEAR;
+}
+
 void DuelScene::endDuel(int result) {
   DuelBoard& b = board();
   b.Result = result;
@@ -264,8 +271,8 @@ void DuelScene::endDuel(int result) {
   if (result < 0) {
     status.setContinue(0);
     ResultType = E_RESULT_LOSE;
-  } else if (b.QuestId != -1 && status.questData.isStageLastBattle(b.QuestId, status.currentBattle.stageNo)) {
-    ResultType = status.questData.isStageClear(b.QuestId) ? E_RESULT_STAGE_CLEAR : E_RESULT_STAGE_FIRST_CLEAR;
+  } else if (b.QuestId != -1) {
+    ResultType = wonQuestResult(status.questData, status.currentBattle);
   } else {
     ResultType = E_RESULT_WIN;
   }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "api/ApiManager.h"
+#include "data/QuestData.h"
 #include "duel/DuelBaseScene.h"
 #include "duel/DuelQuestCalls.h"
 #include "duel/core/DuelComputer.h"
@@ -51,6 +52,9 @@ class DuelScene : public DuelBaseScene {
   std::function<void()> nextBattleCall;
 
   ApiManager apiManager;
+
+  // The result type of a won quest battle.
+  static E_RESULT_TYPE wonQuestResult(const QuestData& quests, const QuestData::QesStatus_Data& battle);
 
  private:
   void startTurnClock(int side, E_PHASE next);

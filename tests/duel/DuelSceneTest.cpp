@@ -610,6 +610,11 @@ TEST_F(DuelSceneTest, NextStartsTheFollowingBattleInPlaceAndSpendsItsStamina) {
   EXPECT_EQ(game.playerStatus.stamina, 6);
   ASSERT_TRUE(runUntil(P::E_PHASE_PLAYER_TURN, 600));
   EXPECT_EQ(duel->getWhichTurn(), 0);
+  // The battle now played ends its stage, although the scene began with battle 11.
+  EXPECT_EQ(DuelScene::wonQuestResult(game.questData, game.currentBattle), DuelBaseScene::E_RESULT_STAGE_FIRST_CLEAR);
+  game.questData.setStageClear(12);
+  EXPECT_EQ(DuelScene::wonQuestResult(game.questData, game.currentBattle), DuelBaseScene::E_RESULT_STAGE_CLEAR);
+  EXPECT_EQ(DuelScene::wonQuestResult(game.questData, game.questData.getButtleStatus(11)), DuelBaseScene::E_RESULT_WIN);
 }
 
 TEST_F(DuelSceneTest, GalleryOfTheCommunicationErrorOverTheBoard) {
