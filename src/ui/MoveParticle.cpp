@@ -95,6 +95,14 @@ void MoveParticle::onEmitted(engine::Particle& particle) {
 }
 
 void MoveParticle::onFinished() {
+  finishing_ = true;  // leaving the parent here is the end of this run, not another
   Emitter::onFinished();
+  finishing_ = false;
+  if (const FinishFunction finish = finish_) finish(this);
+}
+
+void MoveParticle::exited() {
+  Emitter::exited();
+  if (finishing_) return;
   if (const FinishFunction finish = finish_) finish(this);
 }

@@ -3,7 +3,8 @@
 // its emission follows its heading (the particles stream out behind), new
 // particles may swell in the middle of the run, particles never shrink below
 // 10, and when its last particle has died it leaves its parent and then calls
-// its finish function.
+// its finish function. Leaving the stage before that (its layer torn down
+// mid-flight) ends the run too: the finish function is called then, once.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ class MoveParticle : public engine::Emitter {
   static float swellFactor(float elapsed, float duration);
 
   void update(float dt) override;
+  void exited() override;
 
  protected:
   void onEmitted(engine::Particle& particle) override;
@@ -59,4 +61,5 @@ class MoveParticle : public engine::Emitter {
   bool grow_ = false;
   engine::Vec2 lastWorld_;
   FinishFunction finish_;
+  bool finishing_ = false;
 };

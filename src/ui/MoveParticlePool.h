@@ -1,7 +1,8 @@
 #pragma once
 // Ready, stopped emitters of one particle file, lent out and taken back when
-// they finish, so effects in play never load files. An emitter still lent out
-// when the pool goes only drops the reference it was lent with when it ends.
+// they finish or leave the stage mid-flight (a duel left during an effect),
+// so effects in play never load files. An emitter still lent out when the
+// pool goes only drops the reference it was lent with when it ends.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class MoveParticlePool : public engine::RefCounted {
   size_t size() const { return ready_.size(); }
 
  private:
+  // The end of a lent emitter's run: stopped, emptied and ready again.
+  void takeBack(MoveParticle* emitter);
+
   std::string plist_;
   int count_;
   std::vector<engine::RcPtr<MoveParticle>> ready_;

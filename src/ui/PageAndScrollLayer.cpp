@@ -100,6 +100,7 @@ void PageAndScrollLayer::Reflesh() {
     clip_->add(page.get());
   }
   pageChanging_ = false;
+  current_ = std::clamp(current_, 0, std::max(pageCount() - 1, 0));
   setCurrentPageVisivle();
   PageIconUpdata();
 }
@@ -213,6 +214,9 @@ engine::Sprite* PageAndScrollLayer::getButtonSprite(int page, int n) const {
 }
 
 void PageAndScrollLayer::PageClear() {
+  // A slide left running would make its stale target page current.
+  for (auto& page : pages_) page->stopAllTagged(kSlideTag);
+  pageChanging_ = false;
   for (auto& icon : icons_) icon->detach();
   for (Button& b : buttons_) b.sprite->detach();
   buttons_.clear();
@@ -242,10 +246,11 @@ bool PageAndScrollLayer::onTouchBegan(const engine::Touch& touch) {
   if (!clip_->isVisibleInTree() || !insideClip(touch.location)) return false;
   const Vec2 d = touch.start - touch.location;
   if (std::abs(d.x) > kTapThreshold || std::abs(d.y) > kTapThreshold) return false;
-  if (!(lock_ & LOCK_BUTTONS)) {
-    for (Button& b : buttons_)
-      if (onButton(b, touch.start)) showNamed(b.sprite.get(), b.pressedImage);
-  }
+  // The last touch may never have ended here (the container left the stage).
+  resetTouch();
+  showNormalImages();
+  for (Button& b : buttons_)
+    if (onButton(b, touch.start)) showNamed(b.sprite.get(), b.pressedImage);
   if (sideBar_->isVisible() && sideBar_->hit(sideBar_->toLocal(touch.start))) sideBarDrag_ = true;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "UiAssets.h"
 #include "engine/act/Act.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "ui/MoveParticlePool.h"
 #include "ui/ParticleReset.h"
@@ -155,6 +156,30 @@ TEST_F(MoveParticleTest, AnEmitterOutlivingItsPoolFinishesWithoutIt) {
   ASSERT_TRUE(h.advanceUntil([&] { return !lent->parent(); }, 120));
   h.step(2);
   EXPECT_EQ(watch->refCount(), 1);  // the lent reference was dropped
+}
+
+TEST_F(MoveParticleTest, APoolKeepsItsSizeOverADuelLeftMidEffect) {
+  engine::RcPtr<MoveParticlePool> pool(MoveParticlePool::create("spark.plist", 2));
+  engine::Layer* effects = engine::Layer::create();
+  scene->add(effects);
+  MoveParticle* lent[] = {pool->pop(), pool->pop()};
+  for (MoveParticle* e : lent) {
+    ASSERT_TRUE(e);
+    e->Setting(2.0f, {0, 0}, {300, 0}, {}, MoveParticle::MOVE_STRAIGHT, false, 0);
+    effects->add(e);
+    e->run(engine::act::sequence({engine::act::onNode(e, ParticleReset::create()), e->GetMoveAction()}));
+  }
+  h.step(10);  // mid-flight
+  h.run(engine::Scene::create());  // the duel is left
+  h.step(2);
+  EXPECT_EQ(pool->size(), 2u);
+  for (MoveParticle* e : lent) EXPECT_EQ(e->refCount(), 1);  // the pool's alone
+  MoveParticle* again = pool->pop();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->parent(), nullptr);
+  EXPECT_EQ(again->liveCount(), 0);
+  pool->push(again);
+  again->release();
 }
 
 TEST_F(MoveParticleTest, ParticleActionsStopAndRestartInTheTickTheyAreReached) {

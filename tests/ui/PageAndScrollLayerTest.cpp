@@ -238,3 +238,39 @@ TEST_F(PageAndScrollLayerTest, RefusesTouchesOutsideTheClipOrWhileHidden) {
   stroke({{100, 100}});
   EXPECT_EQ(events, std::vector<std::string>{"tap"});
 }
+
+TEST_F(PageAndScrollLayerTest, ClearingDuringASlideEndsItSoTheRefillStandsOnItsFirstPage) {
+  for (int i = 0; i < 3; ++i) addPage(960);
+  h.touchBegin(0, {400, 500});
+  h.step();
+  h.touchMove(0, {300, 500});  // a slide to page 1 begins
+  h.step();
+  ASSERT_TRUE(box->pageChanging());
+  box->PageClear();
+  EXPECT_FALSE(box->pageChanging());
+  engine::Layer* refill = addPage(1400);
+  h.touchEnd(0, {300, 500});
+  h.step(30);
+  EXPECT_EQ(box->currentPage(), 0);
+  EXPECT_TRUE(refill->isVisible());
+  EXPECT_EQ(refill->position(), Vec2(0, 960 - 1400));
+  stroke({{300, 300}, {300, 400}, {300, 500}});  // the next drag scrolls the refill
+  EXPECT_EQ(refill->position().y, 960 - 1400 + 100);
+}
+
+TEST_F(PageAndScrollLayerTest, ATouchBeginsAfreshAfterTheContainerLeftTheStageMidDrag) {
+  addPage(1400);
+  box->addButton("btn.png", "btn_on.png", {100, 600}, [&] { events.push_back("button"); });
+  engine::RcPtr<PageAndScrollLayer> keep(box);
+  h.touchBegin(0, {150, 620});
+  h.step();
+  h.touchMove(0, {150, 700});  // a drag: swipes and buttons locked
+  h.step();
+  ASSERT_NE(box->getTouchStop(), 0);
+  box->detach(false);  // the end of that touch never reaches the container
+  h.touchEnd(0, {150, 700});
+  h.step();
+  scene->add(box);
+  stroke({{150, 600 + box->page(0)->position().y + 10}});
+  EXPECT_EQ(events, std::vector<std::string>{"button"});
+}
