@@ -211,7 +211,7 @@ void SceneQuest::Reflesh() {
 
 void SceneQuest::showTutorial() {
   showMessage(dialogLayer_, kTutorialSize, "O K", kTutorialText);
-  GameStatus::getInstance().playerStatus.tutorialProgress = TUTORIAL_BATTLE_1;
+  tutorialAdvance(TutorialEvent::QUEST_TEXT_SHOWN);
 }
 
 void SceneQuest::ModeChange(int mode) {

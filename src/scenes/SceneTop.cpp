@@ -432,16 +432,7 @@ void SceneTop::MenuEnable_updata() {
   }
 }
 
-bool SceneTop::menuEnabledAt(int item, int s) {
-  if (s >= TUTORIAL_END) return true;
-  switch (item) {
-    case MENU_QUEST:
-      return s == TUTORIAL_QUEST_START || s == TUTORIAL_BATTLE_1 || s == TUTORIAL_BATTLE_2 || s == TUTORIAL_BATTLE_3;
-    case MENU_DECK: return s == TUTORIAL_COMPOSE_START || s == TUTORIAL_SKILL_START || s == TUTORIAL_DECK_EDIT_START;
-    case MENU_SHOP: return s == TUTORIAL_GACHA_START;
-    default: return false;
-  }
-}
+bool SceneTop::menuEnabledAt(int item, int s) { return tutorialMenuEnabled(kMenuEntries[item].page, s); }
 
 // --- the start-up download
 
@@ -460,9 +451,9 @@ void SceneTop::route() {
   GameStatus& game = GameStatus::getInstance();
   const int step = tutorialStep();
   currentPage_ = PAGE_NONE;
-  if (step == TUTORIAL_DECK_START) {
-    SceneIDChanger(PAGE_DECK);
-  } else if (game.returnPage != 0 && step != TUTORIAL_GACHA_START && step != TUTORIAL_SKILL_START) {
+  if (const int page = tutorialStartPage(step)) {
+    SceneIDChanger(page);
+  } else if (game.returnPage != 0 && !tutorialKeepsReturnPage(step)) {
     const int stored = game.returnPage;
     SceneIDChanger(stored == PAGE_TOP || isPageWithObject(stored) ? stored : PAGE_TOP);
     game.returnPage = 0;
@@ -543,7 +534,7 @@ void SceneTop::SceneIDChanger(int id) {
 // leave the deck page.
 bool SceneTop::refusedByTutorial() {
   const int step = tutorialStep();
-  if (step != TUTORIAL_QUEST_START && step != TUTORIAL_BATTLE_2 && step != TUTORIAL_BATTLE_3) return false;
+  if (!tutorialNeedsDeckOne(step)) return false;
   const auto& cards = GameStatus::getInstance().playerCards;
   if (std::all_of(cards.begin(), cards.end(), [](const GameStatus::PlayerCardData& c) { return c.deckId == 1; }))
     return false;
@@ -564,7 +555,7 @@ void SceneTop::startSwitch(int id) {
   switchLock_ = true;
   base_->stopActions();
   const int step = tutorialStep();
-  if (step == TUTORIAL_DECK_START || step == TUTORIAL_QUEST_START) {
+  if (tutorialSwitchesInstantly(step)) {
     base_->run(sequence({call([this, id] { switchTo(id); }), call([this] { unlock(); })}));
     return;
   }
@@ -649,7 +640,7 @@ void SceneTop::onKeyReleased(engine::KeyEvent& event) {
 }
 
 void SceneTop::BackKey() {
-  if (tutorialStep() != TUTORIAL_END) return;
+  if (!tutorialTakesBackKey(tutorialStep())) return;
   if (currentPage_ == PAGE_TOP) {
     engine::Stage::instance().quit();
   } else if (HubPage* shown = page(currentPage_)) {
