@@ -75,6 +75,14 @@ ApiAnswer AccountCalls::checkName(CallContext& c) {
 }
 
 ApiAnswer AccountCalls::registerUser(CallContext& c) {
+  // A repeat from the same device (its answer was lost on the way) is the same user, whose
+  // name the first one already took: it gets a fresh token instead of a second account.
+  if (auto known = UserStore::byUuids(c.db, c.field("uuid1"), c.field("uuid2"))) {
+    std::string token = newToken();
+    UserStore::setToken(c.db, known->id, token);
+    c.user = *known;
+    return ApiAnswer::ok("{\"token\":\"" + token + "\"}");
+  }
   std::string name = c.field("name");
   if (!NameRules::valid(name)) return ApiAnswer::refuse("invalid_name");
   if (UserStore::nameTaken(c.db, name)) return ApiAnswer::refuse("name_taken");

@@ -66,6 +66,21 @@ std::optional<UserRecord> UserStore::byIdStr(Database& db, const std::string& id
   return selectOne(db, "id_str", idStr);
 }
 
+std::optional<UserRecord> UserStore::byUuids(Database& db, const std::string& uuid1, const std::string& uuid2) {
+  if (uuid1.empty() || uuid2.empty()) return std::nullopt;
+  std::string sql = std::string("SELECT ") + COLUMNS + " FROM users WHERE uuid1 = ? AND uuid2 = ?";
+  Statement s = db.prepare(sql.c_str());
+  s.bind(uuid1, uuid2);
+  if (!s.step()) return std::nullopt;
+  return fromRow(s);
+}
+
+void UserStore::setToken(Database& db, long long userId, const std::string& token) {
+  Statement s = db.prepare("UPDATE users SET token_hash = ? WHERE id = ?");
+  s.bind(Sha256::hex(token), userId);
+  s.run();
+}
+
 bool UserStore::nameTaken(Database& db, const std::string& name) {
   Statement s = db.prepare("SELECT 1 FROM users WHERE name = ?");
   s.bind(name);

@@ -22,6 +22,8 @@ const std::string Api2::testToken;
 std::map<std::string, std::string> Api2::apiStatus;
 std::map<std::string, int> Api2::apiStatusNumber;
 std::map<std::string, int> Api2::apiError;
+std::string Api2::registrationUuid1;
+std::string Api2::registrationUuid2;
 std::vector<std::string> Api2::masterApiNames;
 std::map<std::string, std::pair<std::string, std::string>> Api2::pendingVersions;
 
@@ -47,8 +49,12 @@ RequestFields requestFields(const ApiCallInfo& info, const std::string& tid, con
   RequestFields fields{{"tid", tid}};
   if (info.body == ApiCallInfo::Body::TokenAndTid) fields["token"] = Api2::getToken();
   if (info.body == ApiCallInfo::Body::Register) {
-    fields["uuid1"] = Api2::getUuid();
-    fields["uuid2"] = Api2::getUuid();
+    if (Api2::registrationUuid1.empty()) {
+      Api2::registrationUuid1 = Api2::getUuid();
+      Api2::registrationUuid2 = Api2::getUuid();
+    }
+    fields["uuid1"] = Api2::registrationUuid1;
+    fields["uuid2"] = Api2::registrationUuid2;
     fields["carrier_id"] = "2";
   }
   if (!info.first.empty()) fields[info.first] = first;
@@ -122,6 +128,8 @@ void Api2::reset() {
   pendingVersions.clear();
   ApiQueue::queue.clear();
   ApiQueue::apiNames.clear();
+  registrationUuid1.clear();
+  registrationUuid2.clear();
 }
 
 void Api2::setServerUrls(const std::string& api, const std::string& images) {

@@ -186,6 +186,10 @@ class Api2 {
   static std::map<std::string, int> apiError;
   // API names requested by the last version check, in request order.
   static std::vector<std::string> masterApiNames;
+  // The device ids every registration of this run sends, made at the first: a
+  // registration sent again after its answer was lost is the same user to the server.
+  static std::string registrationUuid1;
+  static std::string registrationUuid2;
 
  private:
   static void finish(const std::string& apiName, const std::string& tid, int error);

@@ -78,6 +78,20 @@ TEST(Request, RegistrationSendsFreshUuidsAndStoresTheAnsweredTokenEnciphered) {
   EXPECT_EQ(stored, "secret-token");
 }
 
+TEST(Request, ARegistrationSentAgainCarriesTheDeviceIdsOfTheFirst) {
+  ApiRig rig;
+  engine::UuidSource::inject({U1, U2, U3, U4, "t3", "t4"});
+  rig.script("registerUser", 400, "");
+  rig.script("registerUser", 200, R"({"token":"secret-token"})");
+  Api2::registerUser("ミナ");
+  rig.steps(1);
+  Api2::registerUser("ミナ");
+  auto sent = rig.sentTo(ApiRig::url("registerUser"));
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(ApiRig::decodeBody(sent[1]->body(), ApiRig::pairOf("registerUser")),
+            R"({"carrier_id":"2","name":"ミナ","tid":"t3_t4","uuid1":")" + U3 + R"(","uuid2":")" + U4 + R"("})");
+}
+
 TEST(Request, RegistrationAnswerWithoutATokenIsAFailure) {
   for (const char* json : {R"({"user":"1"})", R"({"token":7})", "not json"}) {
     ApiRig rig;

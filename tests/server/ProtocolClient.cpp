@@ -63,7 +63,7 @@ Reply ProtocolClient::get(const std::string& path) {
 void ProtocolClient::registerUser(const std::string& name) {
   idStr_.clear();
   Reply reg = post("user/register",
-                   {{"carrier_id", "2"}, {"name", name}, {"tid", newTid()}, {"uuid1", "u1"}, {"uuid2", "u2"}});
+                   {{"carrier_id", "2"}, {"name", name}, {"tid", newTid()}, {"uuid1", newTid()}, {"uuid2", newTid()}});
   token_ = reg.doc.IsObject() && reg.doc.HasMember("token") ? reg.doc["token"].GetString() : "";
   Reply user = call("user/getOne");
   idStr_ = user.field("0", "id_str");

@@ -67,6 +67,37 @@ TEST_F(Status, Only401IsATakenNameInCheckName) {
   EXPECT_EQ(again.status, 400);
 }
 
+TEST_F(Idempotency, ARegistrationRepeatedFromTheSameDeviceIsTheSameUser) {
+  ProtocolClient c = client();
+  const std::string uuid1 = c.newTid(), uuid2 = c.newTid();
+  auto registration = [&](const std::string& name) {
+    return c.post("user/register",
+                  {{"carrier_id", "2"}, {"name", name}, {"tid", c.newTid()}, {"uuid1", uuid1}, {"uuid2", uuid2}});
+  };
+  Reply first = registration("一度");
+  ASSERT_EQ(first.status, 200);
+  const std::string firstToken = first.doc["token"].GetString();
+  c.setToken(firstToken);
+  const std::string idStr = c.call("user/getOne").field("0", "id_str");
+  // Its answer lost, the client sends it again under a new tid: the same user, a new token.
+  for (const char* name : {"一度", "別名"}) {
+    Reply again = registration(name);
+    ASSERT_EQ(again.status, 200) << name;
+    const std::string token = again.doc["token"].GetString();
+    EXPECT_NE(token, firstToken);
+    c.setToken(token);
+    Reply user = c.call("user/getOne");
+    EXPECT_EQ(user.field("0", "id_str"), idStr) << name;
+    EXPECT_EQ(user.field("0", "name"), "一度") << name;
+  }
+  c.setToken(firstToken);
+  EXPECT_EQ(c.call("user/getOne").status, 400);
+  // Another device with the same name is still refused.
+  Reply other = client().post("user/register", {{"carrier_id", "2"}, {"name", "一度"}, {"tid", c.newTid()},
+                                                {"uuid1", c.newTid()}, {"uuid2", c.newTid()}});
+  EXPECT_EQ(other.status, 400);
+}
+
 TEST_F(Idempotency, RepeatedTidReplaysTheFirstAnswerByteForByte) {
   ProtocolClient c = player("再送");
   RequestFields lottery = {{"lottery_id", "1"}, {"tid", c.newTid()}, {"token", c.token()}};
@@ -332,7 +363,7 @@ TEST_F(Names, CheckAndRegisterFollowTheNameRules) {
     Reply check = c.post("user/checkName", {{"name", k.name}, {"tid", c.newTid()}});
     EXPECT_EQ(check.status, k.check) << k.name;
     Reply reg = c.post("user/register",
-                       {{"carrier_id", "2"}, {"name", k.name}, {"tid", c.newTid()}, {"uuid1", "a"}, {"uuid2", "b"}});
+                       {{"carrier_id", "2"}, {"name", k.name}, {"tid", c.newTid()}, {"uuid1", c.newTid()}, {"uuid2", c.newTid()}});
     EXPECT_EQ(reg.status, k.check == 200 ? 200 : 400) << k.name;
   }
 }
