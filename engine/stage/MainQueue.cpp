@@ -8,8 +8,11 @@ MainQueue& MainQueue::instance() {
 }
 
 void MainQueue::post(std::function<void()> fn) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back(std::move(fn));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(fn));
+  }
+  posted_.notify_all();
 }
 
 size_t MainQueue::drain() {
@@ -30,6 +33,11 @@ void MainQueue::clear() {
 size_t MainQueue::size() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size();
+}
+
+bool MainQueue::waitForPost(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return posted_.wait_for(lock, limit, [this] { return !queue_.empty(); });
 }
 
 }  // namespace engine

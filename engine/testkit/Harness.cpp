@@ -1,7 +1,9 @@
 #include "engine/testkit/Harness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
@@ -80,6 +82,23 @@ bool Harness::advanceUntil(const std::function<bool()>& pred, int maxFrames) {
     if (pred()) return true;
   }
   return false;
+}
+
+bool Harness::advanceUntilReal(const std::function<bool()>& pred, double maxSeconds) {
+  using std::chrono::steady_clock;
+  const auto deadline = steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  for (;;) {
+    step();
+    if (pred()) return true;
+    if (steady_clock::now() > deadline) return false;
+    // An answer wakes the wait at once; without one a frame still runs every
+    // few milliseconds, so what polls in the game keeps moving.
+    if (Http::shared().pending() > 0) {
+      MainQueue::instance().waitForPost(std::chrono::milliseconds(2));
+    } else {
+      std::this_thread::yield();
+    }
+  }
 }
 
 double Harness::stageTime() const { return Stage::instance().time(); }

@@ -35,7 +35,14 @@ class Harness {
   void run(Scene* scene);
   void step(int frames = 1);
   // Steps until pred holds (checked after each frame); false after maxFrames.
+  // For purely simulated waits: animations, the phase machine, scripted answers.
   bool advanceUntil(const std::function<bool()>& pred, int maxFrames);
+  // For waits on real work (the loopback server, curl, worker threads): steps
+  // until pred holds, false once maxSeconds of wall time have passed. While
+  // transfers are in flight real time passes before the next frame, so the
+  // budget is the work's, not the speed of the machine's frame loop.
+  bool advanceUntilReal(const std::function<bool()>& pred, double maxSeconds = kRealWorkSeconds);
+  static constexpr double kRealWorkSeconds = 20;
   double stageTime() const;
   uint64_t frames() const;
 

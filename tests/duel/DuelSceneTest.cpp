@@ -631,10 +631,10 @@ TEST_F(DuelSceneTest, GalleryOfTheCommunicationErrorOverTheBoard) {
 TEST_F(DuelSceneTest, OnTheLocalServerAWonFirstBattleIsClearedOnceEvenAfterARetry) {
   useLocalServer();
   Api2::start(API_REGISTER_USER, "デュエル", "");
-  ASSERT_TRUE(h.advanceUntil([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }, 100000));
+  ASSERT_TRUE(h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
   ASSERT_EQ(Api2::errorOf(API_REGISTER_USER), API_ERROR_NONE);
   Api2::start(API_START_BATTLE, "1", "");
-  ASSERT_TRUE(h.advanceUntil([] { return Api2::statusOf(API_START_BATTLE) == API_STATUS_FINISHED; }, 100000));
+  ASSERT_TRUE(h.advanceUntilReal([] { return Api2::statusOf(API_START_BATTLE) == API_STATUS_FINISHED; }));
   ASSERT_EQ(Api2::errorOf(API_START_BATTLE), API_ERROR_NONE);
 
   ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}, 1));
@@ -645,12 +645,11 @@ TEST_F(DuelSceneTest, OnTheLocalServerAWonFirstBattleIsClearedOnceEvenAfterARetr
   ControlInterface control(loopbackServer().core());
   ASSERT_EQ(control.fault("{\"target\":\"quest/clearBattle\",\"kind\":\"400\",\"count\":1}"), "{\"ok\":true}");
   endWith(1);
-  ASSERT_TRUE(h.advanceUntil([&] { return duelfixture::buttonLabelled(duel->getAPILayer(), "リトライ") != nullptr; },
-                             100000));
+  ASSERT_TRUE(h.advanceUntilReal([&] { return duelfixture::buttonLabelled(duel->getAPILayer(), "リトライ") != nullptr; }));
   EXPECT_EQ(game.playerStatus.tutorialProgress, 0);
   h.step(30);
   tapButton(duel->getAPILayer(), "リトライ");
-  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 100000));
+  ASSERT_TRUE(h.advanceUntilReal([&] { return duel->getResultLayer() != nullptr; }));
   EXPECT_EQ(Api2::errorOf(API_CLEAR_BATTLE), API_ERROR_NONE);
   EXPECT_EQ(game.playerStatus.tutorialProgress, 40);
   EXPECT_EQ(duel->getResultLayer()->getType(), DuelResultDialog::E_DIALOG_QUEST_RESULT);

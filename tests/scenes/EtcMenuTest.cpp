@@ -94,9 +94,8 @@ class EtcMenu : public ::testing::Test {
     useLocalServer();
     const std::string file = engine::strf("unit_illust_%05d.enc", unitId);
     UnitImages::getImage(std::string(UnitImages::FULL_SIZE_UNIT) + "/" + file);
-    ASSERT_TRUE(rig.h.advanceUntil(
-        [&] { return engine::Files::shared().exists(UnitImages::localPath(UnitImages::FULL_SIZE_UNIT, file)); },
-        100000));
+    ASSERT_TRUE(rig.h.advanceUntilReal(
+        [&] { return engine::Files::shared().exists(UnitImages::localPath(UnitImages::FULL_SIZE_UNIT, file)); }));
   }
   std::vector<std::string> rowTitles(PageAndScrollLayer* list) {
     std::vector<std::string> out;
@@ -343,13 +342,13 @@ TEST_F(EtcMenu, BackToTheTitleStopsTheMusicAndShowsTheTitleAtOnce) {
 TEST_F(EtcMenu, TheHubShowsTheGamesOwnPageForItsButton) {
   useLocalServer();
   Api2::start(API_REGISTER_USER, "その他", "");
-  ASSERT_TRUE(rig.h.advanceUntil([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
   GameStatus::getInstance().playerStatus.tutorialProgress = 99;
   GameStatus::getInstance().returnPage = PAGE_OTHER;
   rig.h.run(SceneTop::createScene());
   SceneTop* hub = rig.running<SceneTop>();
   ASSERT_NE(hub, nullptr);
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }));
   auto* other = dynamic_cast<SceneEtcMenu*>(hub->page(PAGE_OTHER));
   ASSERT_NE(other, nullptr);
   EXPECT_TRUE(other->displayed());
@@ -377,7 +376,7 @@ TEST_F(EtcMenu, TheHubShowsTheGamesOwnPageForItsButton) {
   rig.h.stage().replace(SceneTop::createScene());
   rig.h.step();
   hub = rig.running<SceneTop>();
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }));
   EXPECT_EQ(GameStatus::getInstance().noticeTable.size(), notices);
 }
 

@@ -70,7 +70,7 @@ class Hub : public ::testing::Test {
   void registerPlayer(const std::string& name = "ハブ") {
     useLocalServer();
     Api2::start(API_REGISTER_USER, name, "");
-    ASSERT_TRUE(rig.h.advanceUntil([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }, 100000));
+    ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
     ASSERT_EQ(Api2::errorOf(API_REGISTER_USER), API_ERROR_NONE);
   }
   SceneTop* open(int step, int returnPage = 0) {
@@ -84,10 +84,9 @@ class Hub : public ::testing::Test {
   }
   // Frames until the downloads are over and the routed page stands.
   bool untilSettled(SceneTop* hub) {
-    return rig.h.advanceUntil(
+    return rig.h.advanceUntilReal(
         [&] { return hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
-                     hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible(); },
-        100000);
+                     hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible(); });
   }
   // A hub whose downloads failed: GameStatus keeps what the test put there.
   SceneTop* openOffline(int step) {
@@ -177,7 +176,7 @@ TEST_F(Hub, RoutesByTheReturnPageAndTheTutorialStep) {
   };
   for (const Case& c : cases) {
     SceneTop* hub = open(c.step, c.returnPage);
-    ASSERT_TRUE(rig.h.advanceUntil([&] { return hub->currentPage() == PAGE_NONE || hub->switchLocked(); }, 100000))
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_NONE || hub->switchLocked(); }))
         << c.step << "/" << c.returnPage;
     // The start-up switch is instant at step 10 and slides otherwise.
     rig.h.step(2);

@@ -160,7 +160,7 @@ class QuestPage : public ::testing::Test {
   void registerPlayer() {
     useLocalServer();
     Api2::start(API_REGISTER_USER, "クエスト", "");
-    ASSERT_TRUE(rig.h.advanceUntil([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }, 100000));
+    ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
     ASSERT_EQ(Api2::errorOf(API_REGISTER_USER), API_ERROR_NONE);
   }
 
@@ -323,7 +323,7 @@ TEST_F(QuestPage, StartsTheBattleOnTheServerSpendsTheStaminaAndMovesIntoTheDuel)
   tapListButton(0);  // quest 1
   tapListButton(0);  // battle 1, cost 5
   answer("進む");
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return quest->apiManager().getNetworkState() == NETWORK_IDLE; }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return quest->apiManager().getNetworkState() == NETWORK_IDLE; }));
   rig.seconds(0.3);
   EXPECT_TRUE(has(quest->rootLayer(), SceneQuest::kFailureText));
   EXPECT_EQ(game.playerStatus.stamina, 50);
@@ -337,7 +337,7 @@ TEST_F(QuestPage, StartsTheBattleOnTheServerSpendsTheStaminaAndMovesIntoTheDuel)
   tap(quest->resumeButton());
   EXPECT_TRUE(has(quest->resumePanel(), SceneQuest::kResumeQuestion));
   answer("はい");
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return duelsMade > 0; }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return duelsMade > 0; }));
   EXPECT_EQ(Api2::errorOf(API_START_BATTLE), API_ERROR_NONE);
   EXPECT_EQ(game.playerStatus.stamina, 45);
   EXPECT_EQ(game.currentBattle.battleId, 1);

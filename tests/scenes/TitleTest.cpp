@@ -50,7 +50,7 @@ class Title : public ::testing::Test {
   void useServer() { useLocalServer(); }
   // Frames until the title waits for its tap; real transfers run meanwhile.
   bool untilReady(SceneTitle* title) {
-    return rig.h.advanceUntil([&] { return title->state() == SceneTitle::TITLE_WAITING_TAP; }, 200000);
+    return rig.h.advanceUntilReal([&] { return title->state() == SceneTitle::TITLE_WAITING_TAP; });
   }
   engine::Sprite* tapText(SceneTitle* title) {
     for (const auto& child : title->designLayer()->children())
@@ -89,7 +89,7 @@ TEST_F(Title, DownloadsFromTheServerFillsTheTablesAndThenTakesOneTap) {
   EXPECT_FALSE(title->touchListener()->enabled());
 
   // The "データ設定中..." window stands while the worker runs.
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return title->state() == SceneTitle::TITLE_SETTING_DATA; }, 200000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return title->state() == SceneTitle::TITLE_SETTING_DATA; }));
   EXPECT_TRUE(has(textsIn(title->designLayer()), SceneTitle::kSettingText));
   ASSERT_NE(tapText(title), nullptr);
   EXPECT_FALSE(tapText(title)->isVisible());
