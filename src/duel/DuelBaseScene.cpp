@@ -34,7 +34,8 @@ constexpr const char* kOwnSheets[][2] = {
     {"duel_dialog.plist", "duel_dialog.png"}, {"end_info.plist", "end_info.png"}, {"bg_frame.plist", "bg_frame.png"}};
 constexpr const char* kArmatures[] = {"unit_HtoB_effect/NewAnimation14.ExportJson",
                                       "unit_unlock_anim/unit_unlock_anim.ExportJson",
-                                      "unit_effect_01_01/unit_effect_01_01.ExportJson", "main_count/main_count.ExportJson"};
+                                      "unit_effect_01_01/unit_effect_01_01.ExportJson", "main_count/main_count.ExportJson",
+                                      "icon_quest_next/icon_quest_next.ExportJson"};
 
 engine::Layer* plainLayer(engine::Size2 size) {
   engine::Layer* layer = engine::Layer::create();

@@ -1,6 +1,9 @@
 #include "duel/DuelQuestCalls.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 #include "api/Api2.h"
 #include "api/ApiCallType.h"
@@ -36,10 +39,21 @@ RewardKind kindOf(int id) {
   }
 }
 
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+// A whole number within the int range, else 0 (missing, unreadable, out of range).
 int field(const std::map<std::string, std::string>& row, const char* name) {
   const auto it = row.find(name);
-  return it == row.end() ? 0 : std::atoi(it->second.c_str());
+  if (it == row.end() || it->second.empty()) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(it->second.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < std::numeric_limits<int>::min() || value > kIntMax) return 0;
+  return int(value);
 }
+
+// Sums of int amounts, held at the int range.
+int addClamped(int sum, int amount) { return int(std::min(static_cast<long long>(sum) + amount, kIntMax)); }
 
 }  // namespace
 
@@ -98,16 +112,17 @@ DuelResultDialog::_REWARD_LIST DuelQuestCalls::collectRewards(const TableRows& r
   DuelResultDialog::_REWARD_LIST list;
   for (const auto& [key, row] : rows) {
     const int amount = field(row, "amount");
+    if (amount < 1) continue;  // a malformed row gives nothing
     switch (kindOf(field(row, "id"))) {
       case REWARD_UNIT:
         list.unitIds.push_back(amount);
         if (game.getUnitRecode(amount) == GameStatus::RECODE_UNSEEN) game.setUnitRecode(amount, GameStatus::RECODE_SEEN);
         break;
       case REWARD_COIN:
-        list.coinNum += amount;
+        list.coinNum = addClamped(list.coinNum, amount);
         break;
       case REWARD_TICKET:
-        list.ticketNum = static_cast<int16_t>(list.ticketNum + amount);
+        list.ticketNum = addClamped(list.ticketNum, amount);
         break;
       case REWARD_NONE:
         break;

@@ -265,14 +265,12 @@ void DuelResultDialog::addReward(engine::Node* window) {
     addRewardUnits(window);
   } else if (rewardList_.ticketNum >= 1) {
     addRewardCount(window, "獲得アイテム", "status_ticket.png", rewardList_.ticketNum);
-    player.ticket += rewardList_.ticketNum;
-    if (player.ticket > player.ticketMax) {
-      player.ticket = player.ticketMax;
-      fTicketOverDialog_ = true;
-    }
+    const long long tickets = static_cast<long long>(player.ticket) + rewardList_.ticketNum;
+    fTicketOverDialog_ = tickets > player.ticketMax;
+    player.ticket = int(std::min<long long>(tickets, player.ticketMax));
   } else if (rewardList_.coinNum >= 1) {
     addRewardCount(window, "獲得コイン", "status_coin.png", rewardList_.coinNum);
-    player.gold = std::min(player.gold + rewardList_.coinNum, player.goldMax);
+    player.gold = int(std::min<long long>(static_cast<long long>(player.gold) + rewardList_.coinNum, player.goldMax));
   } else {
     centred(window, "なし", {412, 117});
   }
@@ -452,7 +450,8 @@ void DuelResultDialog::fillExpBar() {
   count_ += 1;
   if (count_ <= float(animFrame_)) return;
   count_ = 0;
-  if (questBeforeExpNum_ + questExpNum_ >= questTargetExpNum_) {
+  // A span of 0 or less (a broken rank table) would rank up for nothing, again and again.
+  if (questTargetExpNum_ > 0 && questBeforeExpNum_ + questExpNum_ >= questTargetExpNum_) {
     updateState_ = 4;
     rankUp();
   } else {
@@ -489,6 +488,8 @@ void DuelResultDialog::openReleaseBookNotice() {
     fReleaseUnitDialog_ = false;
     return;
   }
+  // Its button is the only way on: the reveal waits for it.
+  dialog->setBackkeyClose(false);
   dialog->setZ(int(baseGlobalZ_) + kNoticeZ);
   const float h = window->contentSize().h;
   centred(window, "- 図鑑解放 -", {256, h - kTitleDrop}, kBookTitleSize);

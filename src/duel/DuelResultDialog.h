@@ -26,7 +26,7 @@ class DuelResultDialog : public engine::Layer {
     int expNum = 0;
     std::vector<int> unitIds;
     int releaseBookUnitId = 0;
-    int16_t ticketNum = 0;
+    int ticketNum = 0;
     int16_t tradeRank = 0;
   };
   enum E_DIALOG_TYPE {

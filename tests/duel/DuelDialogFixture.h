@@ -62,7 +62,6 @@ class DuelDialogFixture : public unitfixture::UnitFixture {
  protected:
   void SetUp() override {
     UnitFixture::SetUp();
-    ASSERT_TRUE(engine::RigLibrary::shared().loadFile("icon_quest_next/icon_quest_next.ExportJson"));
     savedGame = GameStatus::getInstance();
     GameStatus::getInstance() = GameStatus();
     RefusalDialog::setPresenter([this](const RefusalDialog::Request& r) { refusals.push_back(r.message); });

@@ -8,6 +8,7 @@
 #include "duel/DuelResultDialog.h"
 #include "duel/DuelTutorialDialog.h"
 #include "duel/GraveDialog.h"
+#include "engine/fx/RigLibrary.h"
 #include "engine/gfx/OffscreenRenderer.h"
 
 namespace {
@@ -34,6 +35,8 @@ class DuelDialogGallery : public duelfixture::DuelDialogFixture {
     }
     game.currentBattle = game.questData.rows[1];
     game.playerStatus.exp = 40;
+    // The stage strip's arrow, which the duel loads with its armatures.
+    ASSERT_TRUE(engine::RigLibrary::shared().loadFile("icon_quest_next/icon_quest_next.ExportJson"));
   }
   DuelResultDialog* open(const DuelResultDialog::_REWARD_LIST& reward, DuelResultDialog::E_DIALOG_TYPE type) {
     DuelResultDialog* dialog = DuelResultDialog::create(type, reward, 410, true);

@@ -3,10 +3,14 @@
 // them, the stage strip, and the continue pages.
 #include "duel/DuelResultDialog.h"
 
+#include <limits>
+
 #include "DuelDialogFixture.h"
 #include "duel/DuelResultAnswer.h"
 #include "duel/Unit.h"
 #include "engine/fx/Rig.h"
+#include "engine/fx/RigLibrary.h"
+#include "engine/input/KeyCode.h"
 #include "engine/stage/Stage.h"
 
 namespace {
@@ -209,10 +213,52 @@ TEST_F(DuelResultDialogTest, TicketsBeyondTheCapAreHeldAndNoticedBeforeThePictur
   EXPECT_GT(stepsTo(9), 0);
 }
 
+TEST_F(DuelResultDialogTest, ThePictureBookNoticeWaitsForItsButtonWhateverTheBackKey) {
+  Reward reward;
+  reward.releaseBookUnitId = 40;
+  open(reward);
+  ASSERT_GT(stepsTo(7), 0);
+  auto* book = duelfixture::findNode<DialogLayer>(dialog, [](DialogLayer*) { return true; });
+  ASSERT_TRUE(book);
+  h.pressKey(engine::kKeyBack);
+  h.step(10);
+  EXPECT_FALSE(book->children().empty());  // still open
+  EXPECT_EQ(dialog->getUpdateState(), 7);
+  tapButton(book, "O　K");
+  EXPECT_GT(stepsTo(9), 0);
+}
+
+TEST_F(DuelResultDialogTest, ASpanOfZeroOrLessEndsTheRankUps) {
+  struct Case {
+    int secondSpan;
+    int exp;
+    int rank;
+    int crystal;
+  };
+  // Rank 1 spans 100; a second rank of span 0 or less gives no further rank for nothing.
+  for (const Case& c : {Case{0, 260, 2, 1}, Case{-50, 260, 2, 1}, Case{0, 100, 2, 1}, Case{150, 260, 3, 2}}) {
+    GameStatus::getInstance().rankTable[1].exp = c.secondSpan;
+    player().rank = 1;
+    player().exp = 0;
+    player().crystal = 0;
+    Reward reward;
+    reward.expNum = c.exp;
+    open(reward);
+    for (int notices = 0; notices < 4 && stepsTo(4) > 0; ++notices) {
+      closeNotice();
+      h.step(10);
+    }
+    EXPECT_EQ(dialog->getUpdateState(), 9) << c.secondSpan;
+    EXPECT_EQ(player().rank, c.rank) << c.secondSpan;
+    EXPECT_EQ(player().crystal, c.crystal) << c.secondSpan;
+    dialog->detach();
+  }
+}
+
 TEST_F(DuelResultDialogTest, OneKindOfRewardIsAddedUnitsBeforeTicketsBeforeCoins) {
   struct Case {
     std::vector<int> units;
-    int16_t tickets;
+    int tickets;
     int coins;
     size_t cards;
     int ticket;
@@ -223,6 +269,8 @@ TEST_F(DuelResultDialogTest, OneKindOfRewardIsAddedUnitsBeforeTicketsBeforeCoins
       {{17, 100}, 2, 100, 2, 0, 9990, "獲得ユニット"},
       {{}, 2, 100, 0, 2, 9990, "獲得アイテム"},
       {{}, 0, 100, 0, 0, 9999, "獲得コイン"},
+      {{}, 40000, 0, 0, 5, 9990, "獲得アイテム"},
+      {{}, 0, std::numeric_limits<int>::max(), 0, 0, 9999, "獲得コイン"},
   };
   for (const Case& c : cases) {
     GameStatus::getInstance().playerCards.clear();
@@ -325,6 +373,8 @@ TEST_F(DuelResultDialogTest, TheStagesLastBattleOffersOneOkBackToTheQuestPage) {
 }
 
 TEST_F(DuelResultDialogTest, TheStageStripShowsTheBattlesSoFarAndMovesTheNextArrow) {
+  // The duel loads the arrow with its armatures; this dialog stands alone here.
+  ASSERT_TRUE(engine::RigLibrary::shared().loadFile("icon_quest_next/icon_quest_next.ExportJson"));
   open(Reward{});
   engine::Node* strip = nullptr;
   for (const auto& child : dialog->get_Layer()->children()) {

@@ -14,6 +14,7 @@
 
 #include "DuelDialogFixture.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/fx/Rig.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/base/Log.h"
@@ -659,3 +660,14 @@ TEST_F(DuelSceneTest, OnTheLocalServerAWonFirstBattleIsClearedOnceEvenAfterARetr
 }
 
 }  // namespace
+
+TEST_F(DuelSceneTest, TheStageStripsArrowIsLoadedWithTheDuelAndLeavesWithIt) {
+  ASSERT_TRUE(startQuest(11, 1));
+  endWith(1);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+  const auto arrow = duelfixture::findNode<engine::Rig>(duel->getResultLayer(), [](engine::Rig*) { return true; });
+  EXPECT_TRUE(arrow);  // between the stage's two battles
+  engine::Stage::instance().replace(engine::Scene::create());
+  h.step(2);
+  EXPECT_EQ(engine::RigLibrary::shared().find(DuelResultDialog::kNextArmature), nullptr);
+}
