@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "server/FieldRules.h"
 #include "server/NameRules.h"
 #include "server/UserStore.h"
 #include "server/content/ContentJson.h"
@@ -86,6 +87,11 @@ ApiAnswer AccountCalls::registerUser(CallContext& c) {
   std::string name = c.field("name");
   if (!NameRules::valid(name)) return ApiAnswer::refuse("invalid_name");
   if (UserStore::nameTaken(c.db, name)) return ApiAnswer::refuse("name_taken");
+  std::string carrier = c.field("carrier_id");
+  if (!FieldRules::validUuid(c.field("uuid1")) || !FieldRules::validUuid(c.field("uuid2")) ||
+      !FieldRules::validCarrier(carrier)) {
+    return ApiAnswer::refuse("device_fields");
+  }
   auto num = [&](const char* f) { return c.content.number(content_names::NEW_USER, "0", f); };
   UserRecord u;
   u.name = name;
@@ -106,7 +112,6 @@ ApiAnswer AccountCalls::registerUser(CallContext& c) {
   u.unitNumber = num("unit_number");
   u.unitMax = num("unit_max");
   std::string token = newToken();
-  std::string carrier = c.field("carrier_id");
   UserStore::create(c.db, u, token, carrier.empty() ? "2" : carrier);
   c.user = u;
   return ApiAnswer::ok("{\"token\":\"" + token + "\"}");

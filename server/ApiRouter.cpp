@@ -9,6 +9,7 @@
 #include "api/codec/Sha256.h"
 #include "server/AccountCalls.h"
 #include "server/BookCalls.h"
+#include "server/FieldRules.h"
 #include "server/LotteryCalls.h"
 #include "server/NoticeCalls.h"
 #include "server/QuestCalls.h"
@@ -24,7 +25,8 @@ std::optional<RequestFields> decodeFields(const std::string& payload, CipherPair
   std::string json = base64_decode(payload);
   Cipher::crypt(json, pair);
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
+  // Iterative, so that no nesting, however deep, can exhaust the worker's stack.
+  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
   RequestFields fields;
   for (const auto& m : doc.GetObject()) {
@@ -108,6 +110,7 @@ ApiReply ApiRouter::run(const std::string& path, const Route& route, const std::
   std::lock_guard<std::mutex> lock(core_.writer);
   CallContext c{core_.db, core_.content, core_.clock.now(), core_.seed, path, std::move(fields), "", std::nullopt};
   c.tid = c.field("tid");
+  if (!c.tid.empty() && !FieldRules::validTid(c.tid)) return encode(path, ApiAnswer::refuse("tid"));
   bool logged = route.changesState && !c.tid.empty();
   try {
     core_.db.exec("BEGIN IMMEDIATE");
@@ -156,5 +159,5 @@ void ApiRouter::logCall(const std::string& path, const CallContext& c, int statu
   // Path, user, tid and status only: never the token or the deciphered body.
   if (core_.quiet) return;
   std::fprintf(stderr, "server: %s user=%s tid=%s status=%d\n", path.c_str(), c.user ? c.user->idStr.c_str() : "-",
-               c.tid.c_str(), status);
+               FieldRules::printable(c.tid).c_str(), status);
 }

@@ -22,7 +22,7 @@ std::string error(const std::string& what) { return "{\"error\":\"" + what + "\"
 const std::string OK = "{\"ok\":true}";
 
 bool parse(const std::string& body, rapidjson::Document& doc) {
-  doc.Parse(body.data(), body.size());
+  doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
   return !doc.HasParseError() && doc.IsObject();
 }
 

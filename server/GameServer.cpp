@@ -11,7 +11,13 @@
 namespace {
 
 constexpr const char* TEXT = "text/plain";
-constexpr std::size_t MAX_BODY = 1 << 20;
+// The game's requests are a few hundred bytes; the longest, a sale of many units, stays far
+// below this, whatever its content type.
+constexpr std::size_t MAX_BODY = 8192;
+// A connection that stops sending holds its worker this long at most.
+constexpr std::chrono::seconds READ_TIMEOUT{2};
+// Enough workers that connections left idle by other clients do not delay the game's calls.
+constexpr std::size_t WORKERS = 128;
 
 // Answers planted by the control interface; true when the fault replaced the answer.
 bool spoil(FaultInjector& faults, const std::string& target, httplib::Response& res) {
@@ -40,6 +46,32 @@ void exclusiveAddress(socket_t sock) {
   setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 }
 
+// The protocol's final refusal: a 413 would be re-sent by the client like any other failure.
+httplib::Server::HandlerResponse refuseTooLarge(const httplib::Request&, httplib::Response& res) {
+  if (res.status != 413) return httplib::Server::HandlerResponse::Unhandled;
+  res.status = 400;
+  res.set_content("", TEXT);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+// The library leaves the body of a GET or OPTIONS unread and would parse it as the next
+// request, so such a request is refused and its connection closed.
+httplib::Server::HandlerResponse refuseBodyWithoutPost(const httplib::Request& req, httplib::Response& res) {
+  const bool bodyless = req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS";
+  const bool body = req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
+  if (!bodyless || !body) return httplib::Server::HandlerResponse::Unhandled;
+  res.status = 400;
+  res.set_header("Connection", "close");
+  // The only way a handler can end the connection: a content provider that fails once its
+  // (complete) answer is written.
+  static const std::string REFUSED = "refused";
+  res.set_content_provider(REFUSED.size(), TEXT, [](size_t, size_t, httplib::DataSink& sink) {
+    sink.write(REFUSED.data(), REFUSED.size());
+    return false;
+  });
+  return httplib::Server::HandlerResponse::Handled;
+}
+
 int bindPort(httplib::Server& server, const std::string& host, int port) {
   server.set_socket_options(exclusiveAddress);
   if (port == 0) return server.bind_to_any_port(host);
@@ -61,8 +93,11 @@ GameServer::GameServer(const ServerOptions& options)
 GameServer::~GameServer() { stop(); }
 
 void GameServer::routeApi() {
-  // Requests are a few hundred bytes; refuse anything far larger before reading it.
   api_->set_payload_max_length(MAX_BODY);
+  api_->set_error_handler(httplib::Server::HandlerWithResponse(refuseTooLarge));
+  api_->set_pre_routing_handler(refuseBodyWithoutPost);
+  api_->set_read_timeout(READ_TIMEOUT);
+  api_->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
   api_->Post(R"(/api/1\.0/([A-Za-z0-9_]+/[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
     if (spoil(core_->faults, path, res)) return;

@@ -36,13 +36,13 @@ TEST_F(Protocol, RefusesMalformedRequestsWith400) {
       {"unknown path", "quest/nothing", "data="},
       {"no data= prefix", "user/getOne", "x=" + encode("{\"token\":\"" + c.token() + "\"}")},
       {"not JSON", "user/getOne", encode("{\"token\":")},
-      {"number value", "user/getOne", encode("{\"tid\":\"a\",\"token\":1}")},
+      {"number value", "user/getOne", encode("{\"tid\":\"a_b\",\"token\":1}")},
       {"array", "user/getOne", encode("[]")},
-      {"bad token", "user/getOne", encode("{\"tid\":\"a\",\"token\":\"0123\"}")},
-      {"empty token", "unit/getUserUnits", encode("{\"tid\":\"a\",\"token\":\"\"}")},
+      {"bad token", "user/getOne", encode("{\"tid\":\"a_b\",\"token\":\"0123\"}")},
+      {"empty token", "unit/getUserUnits", encode("{\"tid\":\"a_b\",\"token\":\"\"}")},
   };
   for (const auto& k : cases) EXPECT_EQ(c.postRaw(k.path, k.body).status, 400) << k.name;
-  EXPECT_EQ(c.postRaw("user/getOne", encode("{\"tid\":\"a\",\"token\":\"" + c.token() + "\"}")).status, 200);
+  EXPECT_EQ(c.postRaw("user/getOne", encode("{\"tid\":\"a_b\",\"token\":\"" + c.token() + "\"}")).status, 200);
   EXPECT_EQ(c.get("api/1.0/user/getOne").status, 400);
 }
 
@@ -52,7 +52,7 @@ TEST_F(Protocol, ReadsThePayloadLiterallyWithPlusSigns) {
   for (int i = 0; i < 500; ++i) {
     std::string name = "名前";
     auto pair = *CipherKey::forPath("user/checkName");
-    std::string tid = "t" + std::string(static_cast<std::size_t>(i % 7), 'x') + std::to_string(i * 7919);
+    std::string tid = "t_" + std::string(static_cast<std::size_t>(i % 7), 'x') + std::to_string(i * 7919);
     std::string payload = RequestJson::getEncodedJson(pair.type, pair.file, {{"name", name}, {"tid", tid}});
     if (payload.find('+') == std::string::npos) continue;
     Reply r = c.postRaw("user/checkName", "data=" + payload);
