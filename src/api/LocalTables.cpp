@@ -6,8 +6,7 @@
 
 #include <sstream>
 
-#include "api/codec/Base64.h"
-#include "api/codec/Cipher.h"
+#include "api/codec/CipherText.h"
 #include "api/codec/RequestJson.h"
 #include "engine/platform/Prefs.h"
 
@@ -108,9 +107,7 @@ bool LocalTables::parseAnswer(rapidjson::Document& doc, const std::string& text)
 }
 
 std::string LocalTables::decodedText(const std::string& key, CipherPair pair) {
-  std::string text = base64_decode(storedText(key));
-  Cipher::crypt(text, pair);
-  return text;
+  return CipherText::decode(storedText(key), pair);
 }
 
 TableRows LocalTables::readLocalValues(const std::string& key, const std::vector<std::string>& fields, int type,
@@ -146,10 +143,7 @@ std::string LocalTables::rowsJson(const TableRows& rows) {
   return out;
 }
 
-std::string LocalTables::encode(std::string text, CipherPair pair) {
-  Cipher::crypt(text, pair);
-  return base64_encode(text);
-}
+std::string LocalTables::encode(const std::string& text, CipherPair pair) { return CipherText::encode(text, pair); }
 
 void LocalTables::storeRows(const std::string& key, const TableRows& rows, CipherPair pair) {
   setMaster(key, encode(rowsJson(rows), pair));

@@ -38,5 +38,5 @@ class LocalTables {
   static std::string rowsJson(const TableRows& rows);
   // Stores rows as an answer of the given pair would be stored.
   static void storeRows(const std::string& key, const TableRows& rows, CipherPair pair);
-  static std::string encode(std::string text, CipherPair pair);
+  static std::string encode(const std::string& text, CipherPair pair);
 };

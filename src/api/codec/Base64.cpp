@@ -1,38 +1,82 @@
 #include "api/codec/Base64.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+// Both directions write into a buffer sized up front and look every character up in a
+// table built once, so the loops hold no branches but the end of the text.
 namespace {
 
 const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int sextet(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+// Two output characters for every 12 input bits, first character in the low byte.
+struct PairTable {
+  std::array<std::uint16_t, 4096> chars{};
+  PairTable() {
+    for (unsigned v = 0; v < 4096; ++v) {
+      chars[v] = static_cast<std::uint16_t>(static_cast<unsigned char>(ALPHABET[v >> 6]) |
+                                            static_cast<unsigned char>(ALPHABET[v & 63]) << 8);
+    }
+  }
+};
+
+// The sextet of every character, already shifted to its place in a group of four; a
+// character outside the alphabet sets the INVALID bit.
+constexpr std::uint32_t INVALID = 1u << 31;
+
+struct SextetTables {
+  std::array<std::array<std::uint32_t, 256>, 4> place{};
+  SextetTables() {
+    for (auto& table : place) table.fill(INVALID);
+    for (unsigned v = 0; v < 64; ++v) {
+      auto c = static_cast<unsigned char>(ALPHABET[v]);
+      for (int i = 0; i < 4; ++i) place[i][c] = v << (18 - 6 * i);
+    }
+  }
+  std::uint32_t sextet(unsigned char c) const { return place[3][c]; }
+};
+
+const PairTable& pairTable() {
+  static const PairTable table;
+  return table;
 }
+
+const SextetTables& sextetTables() {
+  static const SextetTables tables;
+  return tables;
+}
+
+void putPair(char* out, std::uint16_t chars) { std::memcpy(out, &chars, 2); }
 
 }  // namespace
 
-std::string base64_encode(const unsigned char* bytes, unsigned int length) {
-  std::string out;
-  out.reserve((length + 2) / 3 * 4);
-  unsigned int i = 0;
-  for (; i + 2 < length; i += 3) {
-    unsigned int v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-    out += ALPHABET[v >> 18 & 63];
-    out += ALPHABET[v >> 12 & 63];
-    out += ALPHABET[v >> 6 & 63];
-    out += ALPHABET[v & 63];
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lookup tables put characters in little-endian order");
+
+std::size_t base64_encode_into(char* out, const unsigned char* bytes, std::size_t length) {
+  const auto& table = pairTable().chars;
+  char* o = out;
+  std::size_t i = 0;
+  for (; i + 3 <= length; i += 3, o += 4) {
+    std::uint32_t v = std::uint32_t(bytes[i]) << 16 | std::uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+    putPair(o, table[v >> 12]);
+    putPair(o + 2, table[v & 0xFFF]);
   }
   if (i < length) {
-    unsigned int v = bytes[i] << 16 | (i + 1 < length ? bytes[i + 1] << 8 : 0);
-    out += ALPHABET[v >> 18 & 63];
-    out += ALPHABET[v >> 12 & 63];
-    out += i + 1 < length ? ALPHABET[v >> 6 & 63] : '=';
-    out += '=';
+    bool two = i + 1 < length;
+    std::uint32_t v = std::uint32_t(bytes[i]) << 16 | (two ? std::uint32_t(bytes[i + 1]) << 8 : 0);
+    o[0] = ALPHABET[v >> 18 & 63];
+    o[1] = ALPHABET[v >> 12 & 63];
+    o[2] = two ? ALPHABET[v >> 6 & 63] : '=';
+    o[3] = '=';
+    o += 4;
   }
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string base64_encode(const unsigned char* bytes, unsigned int length) {
+  std::string out(base64_encoded_size(length), '\0');
+  base64_encode_into(&out[0], bytes, length);
   return out;
 }
 
@@ -42,27 +86,35 @@ std::string base64_encode(const std::string& bytes) {
 }
 
 std::string base64_decode(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  unsigned int bits = 0;
+  const auto& tables = sextetTables();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  // One spare byte: every group is stored as a 4-byte word and the pointer moves on by 3.
+  std::string out(size / 4 * 3 + 3, '\0');
+  char* o = &out[0];
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4, o += 3) {
+    std::uint32_t v = tables.place[0][in[i]] | tables.place[1][in[i + 1]] | tables.place[2][in[i + 2]] |
+                      tables.place[3][in[i + 3]];
+    if (v & INVALID) break;
+    std::uint32_t word = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+    std::memcpy(o, &word, 4);
+  }
+  // The last group, or the group holding the first "=" or other stop character.
+  std::uint32_t bits = 0;
   int count = 0;
-  for (unsigned char c : text) {
-    int v = sextet(c);
-    if (v < 0) break;
-    bits = bits << 6 | static_cast<unsigned int>(v);
-    if (++count == 4) {
-      out += static_cast<char>(bits >> 16 & 0xFF);
-      out += static_cast<char>(bits >> 8 & 0xFF);
-      out += static_cast<char>(bits & 0xFF);
-      bits = 0;
-      count = 0;
-    }
+  for (; i < size; ++i) {
+    std::uint32_t v = tables.sextet(in[i]);
+    if (v & INVALID) break;
+    bits = bits << 6 | v;
+    ++count;
   }
   if (count == 2) {
-    out += static_cast<char>(bits >> 4 & 0xFF);
+    *o++ = static_cast<char>(bits >> 4);
   } else if (count == 3) {
-    out += static_cast<char>(bits >> 10 & 0xFF);
-    out += static_cast<char>(bits >> 2 & 0xFF);
+    *o++ = static_cast<char>(bits >> 10);
+    *o++ = static_cast<char>(bits >> 2);
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }

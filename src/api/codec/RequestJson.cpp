@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "api/codec/Base64.h"
-#include "api/codec/Cipher.h"
+#include "api/codec/CipherText.h"
 
 void RequestJson::appendString(std::string& out, const std::string& text) {
   out += '"';
@@ -42,7 +41,5 @@ std::string RequestJson::getJson(const RequestFields& fields) {
 }
 
 std::string RequestJson::getEncodedJson(int type, int file, const RequestFields& fields) {
-  std::string text = getJson(fields);
-  Cipher::crypt(text, type, file);
-  return base64_encode(text);
+  return CipherText::encode(getJson(fields), {type, file});
 }
