@@ -113,11 +113,15 @@ bool DuelBoard::SummonUnit(int side, int card, bool special) {
 }
 
 float DuelBoard::Attack(int side, int card) {
-  return Rules.Attack(side, card, true, Cards, DeckIds, HandIds, GraveIds, FieldIds);
+  const float seconds = Rules.Attack(side, card, true, Cards, DeckIds, HandIds, GraveIds, FieldIds);
+  RecordLooks();
+  return seconds;
 }
 
 float DuelBoard::ExecuteSkill(int side, int card) {
-  return MyDuelSkill.Execute(side, card, true, Cards, DeckIds, HandIds, GraveIds, FieldIds);
+  const float seconds = MyDuelSkill.Execute(side, card, true, Cards, DeckIds, HandIds, GraveIds, FieldIds);
+  RecordLooks();
+  return seconds;
 }
 
 bool DuelBoard::IsSkillExe(int side, int card) {
@@ -126,6 +130,7 @@ bool DuelBoard::IsSkillExe(int side, int card) {
 
 float DuelBoard::Pass() {
   WaitTime = Rules.DirectDamage(WhichTurn, {0, -1, -1}, 1, true, Cards, DeckIds, HandIds, GraveIds, FieldIds);
+  RecordLooks();
   fEndTurn = true;
   return WaitTime;
 }
@@ -136,7 +141,23 @@ bool DuelBoard::RequestPass() {
   return true;
 }
 
-void DuelBoard::AlignmentFieldCards(int side) { Rules.AlignmentFieldCards(side, Cards, FieldIds, true); }
+void DuelBoard::AlignmentFieldCards(int side) {
+  Rules.AlignmentFieldCards(side, Cards, FieldIds, true);
+  RecordLooks();
+}
+
+// A card shows the field look from its first alignment on the field until it leaves the field,
+// so that only a first arrival is reported as one.
+void DuelBoard::RecordLooks() {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
+    for (UnitState& card : Cards[side]) card.fAwake = false;
+    for (const FieldColumn& column : FieldIds[side]) {
+      for (int card : column) {
+        if (card >= 0) Cards[side][card].fAwake = true;
+      }
+    }
+  }
+}
 
 bool DuelBoard::CardsConserved(int side) const {
   std::vector<int> seen(Cards[side].size(), 0);

@@ -80,6 +80,7 @@ class DuelBoard {
   void Shuffle(int side);
   void SetLeaders(const DuelSetup& setup);
   void ClearSide(int side);
+  void RecordLooks();
 
   const DuelUnitTable& units_;
   UniformSource& shuffle_;

@@ -1,37 +1,23 @@
 #include "duel/core/DuelSkill.h"
 
-#include <utility>
-
 #include "duel/core/DuelRules.h"
 
 float DuelSkill::Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
                          GraveTable& grave, FieldTable& field) {
-  // The run works on the engine's own containers and hands them back whole; the lists are
-  // swapped in and out, which gives the same result as copying them both ways.
-  TakeContainers(deck, hand, grave, field);
+  deck_ = &deck;
+  hand_ = &hand;
+  grave_ = &grave;
+  field_ = &field;
   fAnimation = animate;
   SkillCardId = card;
   SkillSide = side;
   EffectTime = 0;
-  if (IsSkillExe(side, card, cards, SkillDeckIds, SkillHandIds, SkillGraveIds, SkillFieldIds)) {
-    ExecuteSkillAction(side, card, cards);
-  }
-  GiveContainers(deck, hand, grave, field);
+  if (IsSkillExe(side, card, cards, deck, hand, grave, field)) ExecuteSkillAction(side, card, cards);
+  deck_ = nullptr;
+  hand_ = nullptr;
+  grave_ = nullptr;
+  field_ = nullptr;
   return EffectTime > 0 ? EffectTime + PARTICLE_DYLAY_TIME : EffectTime;
-}
-
-void DuelSkill::TakeContainers(DeckTable& deck, const HandTable& hand, GraveTable& grave, const FieldTable& field) {
-  std::swap(SkillDeckIds, deck);
-  std::swap(SkillGraveIds, grave);
-  SkillHandIds = hand;
-  SkillFieldIds = field;
-}
-
-void DuelSkill::GiveContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field) {
-  std::swap(SkillDeckIds, deck);
-  std::swap(SkillGraveIds, grave);
-  hand = SkillHandIds;
-  field = SkillFieldIds;
 }
 
 bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const DeckTable& deck, const HandTable& hand,
@@ -86,7 +72,7 @@ int DuelSkill::ExecuteSkillAction(int side, int card, CardTable& cards) {
   return 1;
 }
 
-int DuelSkill::IsGameEnd() const { return DuelRules::IsGameEnd(SkillGraveIds, DeckMax); }
+int DuelSkill::IsGameEnd() const { return DuelRules::IsGameEnd(SkillGraveIds(), DeckMax); }
 
 void DuelSkill::Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards) {
   const int def = 1 - side;
@@ -95,10 +81,10 @@ void DuelSkill::Attack(int side, const _SKILL_VALUE& entry, const HitList& hitLi
     int hits = AttackSteps::HitCount(list);
     if (hits == 0) return;
     auto sink = [&](const AttackHit& hit) { ReportAttackHit(entry, repetition, hit, cards); };
-    if (AttackSteps::FieldColor(def, list, hits, cards, SkillGraveIds, SkillFieldIds, sink)) continue;
-    if (AttackSteps::Hands(def, list, hits, SkillGraveIds, SkillHandIds, sink)) continue;
-    if (AttackSteps::Deck(def, list, hits, SkillGraveIds, SkillDeckIds, sink)) continue;
-    AttackSteps::FieldRight(def, list, hits, cards, SkillGraveIds, SkillFieldIds, sink);
+    if (AttackSteps::FieldColor(def, list, hits, cards, SkillGraveIds(), SkillFieldIds(), sink)) continue;
+    if (AttackSteps::Hands(def, list, hits, SkillGraveIds(), SkillHandIds(), sink)) continue;
+    if (AttackSteps::Deck(def, list, hits, SkillGraveIds(), SkillDeckIds(), sink)) continue;
+    AttackSteps::FieldRight(def, list, hits, cards, SkillGraveIds(), SkillFieldIds(), sink);
   }
 }
 
@@ -107,7 +93,7 @@ void DuelSkill::ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const
   const bool lastStep = hit.step == AttackSteps::STEP_FIELD_RIGHT;
   SkillEffectEvent e = NewEvent({hit.from, 1 - SkillSide, hit.index, hit.level}, entry, hit.card);
   e.to = hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE;
-  e.toIndex = hit.destroyed ? static_cast<int>(SkillGraveIds[e.side].size()) - 1 : 0;
+  e.toIndex = hit.destroyed ? static_cast<int>(SkillGraveIds()[e.side].size()) - 1 : 0;
   e.destroyed = hit.destroyed;
   e.disabled = !hit.destroyed;
   e.attackHit = true;

@@ -62,8 +62,7 @@ class DuelSkill {
   // added to touched (none when null).
   void SetTouched(TouchedCards* touched) { touched_ = touched; }
 
-  // Runs the skill when it is usable; the containers receive the engine's copies. The
-  // seconds: the effects' total + 0.5, or 0 when nothing was applied.
+  // Runs the skill when it is usable, on the given containers themselves. The seconds: the effects' total + 0.5, or 0 when nothing was applied.
   float Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
                 GraveTable& grave, FieldTable& field);
   // Skill type, open, not sealed, and every cost entry's candidate count passes its test.
@@ -90,8 +89,12 @@ class DuelSkill {
     int level = 0;
   };
 
-  void TakeContainers(DeckTable& deck, const HandTable& hand, GraveTable& grave, const FieldTable& field);
-  void GiveContainers(DeckTable& deck, HandTable& hand, GraveTable& grave, FieldTable& field);
+  // The running skill's containers: the caller's own, so that a presenter reading the board
+  // during an event sees it as the skill has left it so far.
+  DeckTable& SkillDeckIds() const { return *deck_; }
+  HandTable& SkillHandIds() const { return *hand_; }
+  GraveTable& SkillGraveIds() const { return *grave_; }
+  FieldTable& SkillFieldIds() const { return *field_; }
   int ExecuteSkillAction(int side, int card, CardTable& cards);
   int IsGameEnd() const;
   void Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards);
@@ -151,10 +154,10 @@ class DuelSkill {
   int SkillSide = 0;
   float EffectTime = 0;
   TargetFlags Flags;
-  DeckTable SkillDeckIds;
-  HandTable SkillHandIds{};
-  GraveTable SkillGraveIds;
-  FieldTable SkillFieldIds{};
+  DeckTable* deck_ = nullptr;
+  HandTable* hand_ = nullptr;
+  GraveTable* grave_ = nullptr;
+  FieldTable* field_ = nullptr;
   SkillEntries SkillValueList;
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;

@@ -94,10 +94,10 @@ int DuelSkill::TakeOut(const Target& target) {
   const int card = CardAt(target);
   const int s = target.side;
   switch (target.area) {
-    case DuelArea::FIELD: SkillFieldIds[s][target.index][target.level] = -1; break;
-    case DuelArea::HAND: SkillHandIds[s][target.index] = -1; break;
-    case DuelArea::DECK: SkillDeckIds[s].erase(SkillDeckIds[s].begin() + target.index); break;
-    case DuelArea::GRAVE: SkillGraveIds[s].erase(SkillGraveIds[s].begin() + target.index); break;
+    case DuelArea::FIELD: SkillFieldIds()[s][target.index][target.level] = -1; break;
+    case DuelArea::HAND: SkillHandIds()[s][target.index] = -1; break;
+    case DuelArea::DECK: SkillDeckIds()[s].erase(SkillDeckIds()[s].begin() + target.index); break;
+    case DuelArea::GRAVE: SkillGraveIds()[s].erase(SkillGraveIds()[s].begin() + target.index); break;
     default: break;
   }
   return card;
@@ -112,12 +112,12 @@ void DuelSkill::SetSkillMove(const Target& target, const _SKILL_VALUE& entry, Ca
     if (!SetSkillMoveToField(target, e, cards)) return;
   } else {
     TakeOut(target);
-    std::vector<int>& deck = SkillDeckIds[s];
+    std::vector<int>& deck = SkillDeckIds()[s];
     e.to = DuelArea::DECK;
     if (kind == EFFECT_MOVE_TO_GRAVE) {
-      SkillGraveIds[s].push_back(card);
+      SkillGraveIds()[s].push_back(card);
       e.to = DuelArea::GRAVE;
-      e.toIndex = static_cast<int>(SkillGraveIds[s].size()) - 1;
+      e.toIndex = static_cast<int>(SkillGraveIds()[s].size()) - 1;
     } else if (kind == EFFECT_MOVE_TO_DECK_BOTTOM) {
       deck.insert(deck.begin(), card);
     } else if (kind == EFFECT_MOVE_TO_DECK_RANDOM) {
@@ -128,10 +128,10 @@ void DuelSkill::SetSkillMove(const Target& target, const _SKILL_VALUE& entry, Ca
     } else {
       int slot = -1;
       if (kind == EFFECT_MOVE_TO_HAND) {
-        for (int k = 0; k < HAND_SLOT_COUNT && slot < 0; ++k) slot = SkillHandIds[s][k] < 0 ? k : -1;
+        for (int k = 0; k < HAND_SLOT_COUNT && slot < 0; ++k) slot = SkillHandIds()[s][k] < 0 ? k : -1;
       }
       if (slot >= 0) {
-        SkillHandIds[s][slot] = card;
+        SkillHandIds()[s][slot] = card;
         e.to = DuelArea::HAND;
         e.toIndex = slot;
       } else {
@@ -155,18 +155,18 @@ bool DuelSkill::SetSkillMoveToField(const Target& target, SkillEffectEvent& e, C
   // Columns hold one colour each, so a valid colour always finds a column.
   if (unit.DefColor < 1 || unit.DefColor > 4 || level < 0 || level >= LEVEL_COUNT) return false;
   TakeOut(target);
-  DuelRules::PackField(s, SkillFieldIds);
+  DuelRules::PackField(s, SkillFieldIds());
   int column = -1;
   for (int c = 0; c < COLUMN_COUNT && column < 0; ++c) {
-    if (DuelRules::ColumnColor(SkillFieldIds[s][c], cards[s]) == unit.DefColor) column = c;
+    if (DuelRules::ColumnColor(SkillFieldIds()[s][c], cards[s]) == unit.DefColor) column = c;
   }
-  if (column < 0) column = DuelRules::OccupiedColumns(s, SkillFieldIds);
-  const int replaced = SkillFieldIds[s][column][level];
+  if (column < 0) column = DuelRules::OccupiedColumns(s, SkillFieldIds());
+  const int replaced = SkillFieldIds()[s][column][level];
   if (replaced >= 0) {
-    SkillGraveIds[s].push_back(replaced);
+    SkillGraveIds()[s].push_back(replaced);
     e.replacedCard = replaced;
   }
-  SkillFieldIds[s][column][level] = e.card;
+  SkillFieldIds()[s][column][level] = e.card;
   e.to = DuelArea::FIELD;
   e.toIndex = column;
   e.toLevel = level;
@@ -185,10 +185,10 @@ void DuelSkill::SetSkillHit(const Target& target, bool destroy, const _SKILL_VAL
   } else {
     TakeOut(target);
     u.State = UnitState::STATE_DESTROYED;
-    SkillGraveIds[s].push_back(card);
+    SkillGraveIds()[s].push_back(card);
     e.destroyed = true;
     e.to = DuelArea::GRAVE;
-    e.toIndex = static_cast<int>(SkillGraveIds[s].size()) - 1;
+    e.toIndex = static_cast<int>(SkillGraveIds()[s].size()) - 1;
   }
   Report(e, PARTICLE_DYLAY_TIME);
 }

@@ -244,7 +244,7 @@ int DuelSkill::GetAvailableUnitNum() const { return Flags.Count(); }
 // ---- order patterns ----
 
 int DuelSkill::Search(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards) {
-  return SetTargetArea(side, card, entry, cards, SkillDeckIds, SkillHandIds, SkillGraveIds, SkillFieldIds);
+  return SetTargetArea(side, card, entry, cards, SkillDeckIds(), SkillHandIds(), SkillGraveIds(), SkillFieldIds());
 }
 
 void DuelSkill::RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTable& cards) {
@@ -309,10 +309,10 @@ bool DuelSkill::FirstInScan(int pattern, Target& target) const {
     return false;
   };
   return first(DuelArea::DECK, [&](int s, int p) { return Flags.Deck(s, p); },
-               [&](int s) { return static_cast<int>(SkillDeckIds[s].size()); }) ||
+               [&](int s) { return static_cast<int>(SkillDeckIds()[s].size()); }) ||
          first(DuelArea::HAND, [&](int s, int p) { return Flags.Hand(s, p); }, [](int) { return HAND_SLOT_COUNT; }) ||
          first(DuelArea::GRAVE, [&](int s, int p) { return Flags.Grave(s, p); },
-               [&](int s) { return static_cast<int>(SkillGraveIds[s].size()); });
+               [&](int s) { return static_cast<int>(SkillGraveIds()[s].size()); });
 }
 
 // Patterns 8-10 number the candidates: the field of side 1 then side 0 (columns 3..0), then
@@ -378,10 +378,10 @@ void DuelSkill::SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTabl
 
 int DuelSkill::CardAt(const Target& t) const {
   switch (t.area) {
-    case DuelArea::FIELD: return SkillFieldIds[t.side][t.index][t.level];
-    case DuelArea::HAND: return SkillHandIds[t.side][t.index];
-    case DuelArea::DECK: return SkillDeckIds[t.side][t.index];
-    case DuelArea::GRAVE: return SkillGraveIds[t.side][t.index];
+    case DuelArea::FIELD: return SkillFieldIds()[t.side][t.index][t.level];
+    case DuelArea::HAND: return SkillHandIds()[t.side][t.index];
+    case DuelArea::DECK: return SkillDeckIds()[t.side][t.index];
+    case DuelArea::GRAVE: return SkillGraveIds()[t.side][t.index];
     default: return -1;
   }
 }
@@ -389,14 +389,14 @@ int DuelSkill::CardAt(const Target& t) const {
 bool DuelSkill::Locate(int side, int cardIndex, Target& target) const {
   for (int c = 0; c < COLUMN_COUNT; ++c) {
     for (int l = 0; l < LEVEL_COUNT; ++l) {
-      if (SkillFieldIds[side][c][l] == cardIndex) {
+      if (SkillFieldIds()[side][c][l] == cardIndex) {
         target = {DuelArea::FIELD, side, c, l};
         return true;
       }
     }
   }
   for (int k = 0; k < HAND_SLOT_COUNT; ++k) {
-    if (SkillHandIds[side][k] == cardIndex) {
+    if (SkillHandIds()[side][k] == cardIndex) {
       target = {DuelArea::HAND, side, k, 0};
       return true;
     }
@@ -407,5 +407,5 @@ bool DuelSkill::Locate(int side, int cardIndex, Target& target) const {
     target = {area, side, static_cast<int>(it - list.begin()), 0};
     return true;
   };
-  return find(SkillDeckIds[side], DuelArea::DECK) || find(SkillGraveIds[side], DuelArea::GRAVE);
+  return find(SkillDeckIds()[side], DuelArea::DECK) || find(SkillGraveIds()[side], DuelArea::GRAVE);
 }
