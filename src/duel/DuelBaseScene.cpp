@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <tuple>
 
 #include "data/GameStatus.h"
 #include "data/UnitData.h"
 #include "duel/MasterUnitRows.h"
+#include "duel/core/DuelUtils.h"
 #include "engine/act/Act.h"
 #include "engine/fx/RigLibrary.h"
 #include "engine/gfx/FrameAtlas.h"
@@ -25,7 +27,6 @@ constexpr int kNpcFallbackAi = 1;
 constexpr int kPlayerDeck = 1;
 constexpr float kMaskReach = 568;
 constexpr float kBackgroundLift = 24;
-constexpr float kArrowGap = 80;
 
 constexpr const char* kSheets[] = {"unit_frames.plist", "duel_dialog.plist", "unit_faces.plist", "end_info.plist",
                                    "bg_frame.plist"};
@@ -54,6 +55,7 @@ DuelBaseScene::~DuelBaseScene() {
   }
   if (!backgroundFile_.empty()) stage.textures().remove(backgroundFile_);
   for (const char* file : kArmatures) engine::RigLibrary::shared().removeFile(file);
+  for (const char* file : DuelGauges::kArmatureFiles) engine::RigLibrary::shared().removeFile(file);
   for (const auto& sheet : kOwnSheets) {
     stage.frames().removeSheet(sheet[0]);
     stage.textures().remove(sheet[1]);
@@ -66,6 +68,8 @@ bool DuelBaseScene::init() {
   if (!engine::Layer::init()) return false;
   units_ = MasterUnitRows::table(UnitData::getInstance());
   board_ = std::make_unique<DuelBoard>(units_, shuffle_, [] { return static_cast<uint32_t>(std::time(nullptr)); });
+  presentation_ = std::make_unique<DuelPresentation>(*this);
+  board_->SetPresenter(presentation_.get());
   addLayers();
   addMargins();
   loadArt();
@@ -75,7 +79,8 @@ bool DuelBaseScene::init() {
   for (int side = 0; side < SIDE_COUNT; ++side) buildCards(side);
   addAreas();
   addMenus();
-  SyncUnits();
+  presentation_->Build();
+  placeOnDecks();
   return true;
 }
 
@@ -147,6 +152,7 @@ void DuelBaseScene::loadArt() {
   engine::Stage& stage = engine::Stage::instance();
   for (const char* sheet : kSheets) stage.frames().addSheet(sheet);
   for (const char* file : kArmatures) engine::RigLibrary::shared().loadFile(file);
+  for (const char* file : DuelGauges::kArmatureFiles) engine::RigLibrary::shared().loadFile(file);
   SoundManager::GetInstance()->PreLoadAllSE();
 }
 
@@ -198,7 +204,8 @@ void DuelBaseScene::Retry(bool playerOnly, bool boost) {
   addBackground();
   for (int side = 0; side < (playerOnly ? 1 : SIDE_COUNT); ++side) buildCards(side);
   HideControlArrow();
-  SyncUnits();
+  presentation_->Build();
+  placeOnDecks();
 }
 
 engine::TimedAction* DuelBaseScene::GetRetryAction(bool playerOnly, bool boost) {
@@ -210,23 +217,20 @@ engine::TimedAction* DuelBaseScene::GetRetryAction(bool playerOnly, bool boost) 
                                     engine::act::fadeOut(kRetryFadeTime), engine::act::removeSelf()}));
 }
 
+// The touch boxes: the deck's 100 x 100 below the deck, the grave's 100 x 130 on it.
 void DuelBaseScene::addAreas() {
+  const engine::Size2 s = layer_->contentSize();
   for (int side = 0; side < SIDE_COUNT; ++side) {
     deckArea_[side] = engine::Node::create();
     graveArea_[side] = engine::Node::create();
-    for (auto [area, at] : {std::pair{deckArea_[side].get(), DeckPosition(side)},
-                            std::pair{graveArea_[side].get(), GravePosition(side)}}) {
-      area->setContentSize({kAreaSize, kAreaSize});
+    const engine::Vec2 deckAt = side == 0 ? engine::Vec2{s.w - 48, 10} : engine::Vec2{48, s.h + 10};
+    for (auto [area, at, size] : {std::tuple{deckArea_[side].get(), deckAt, kDeckAreaSize},
+                                  std::tuple{graveArea_[side].get(), GravePosition(side), kGraveAreaSize}}) {
+      area->setContentSize(size);
       area->setAnchor({0.5f, 0.5f});
       area->setPosition(at);
       unitLayer_->add(area);
     }
-  }
-  const char* arrowFrames[2] = {"unit_arrow_summon.png", "unit_arrow_special.png"};
-  for (int i = 0; i < 2; ++i) {
-    arrows_[i] = engine::Sprite::createNamed(arrowFrames[i]);
-    arrows_[i]->setVisible(false);
-    unitLayer_->add(arrows_[i].get(), 20);
   }
 }
 
@@ -315,68 +319,43 @@ void DuelBaseScene::SyncUnits() {
   }
 }
 
-// The node takes the card's record and stands at the card's place: face down on the deck,
-// in its hand slot, at its field place (packed columns, occupied levels pushed back), or
-// hidden on the grave.
+// The node keeps its own look (the field look shows from the summon flash on).
 void DuelBaseScene::syncUnit(int side, int card) {
   Unit* unit = cards_[side][card].get();
-  const DuelBoard& b = *board_;
-  engine::Vec2 at = DeckPosition(side);
-  bool shown = false;
-  bool onField = false;
-  for (int slot = 0; slot < HAND_SLOT_COUNT; ++slot) {
-    if (b.HandIds[side][slot] == card) {
-      at = HandPosition(side, slot);
-      shown = true;
-    }
-  }
-  const int columns = DuelRules::OccupiedColumns(side, b.FieldIds);
-  const auto rows = DuelRules::DisplayRows(side, b.FieldIds);
-  for (int column = 0; column < COLUMN_COUNT; ++column) {
-    for (int level = 0; level < LEVEL_COUNT; ++level) {
-      if (b.FieldIds[side][column][level] != card) continue;
-      at = FieldPosition(side, column, std::max(rows[level], 0), std::max(columns, 1));
-      shown = onField = true;
-    }
-  }
-  if (std::find(b.GraveIds[side].begin(), b.GraveIds[side].end(), card) != b.GraveIds[side].end()) {
-    at = GravePosition(side);
-  }
-  if (onField) {
-    // The first arrival on the field unlocks the card.
-    if (!unit->state().fAwake) unit->PlayReleaseAction(unitLayer_.get());
-    unit->ChangeAwake();
-    unit->SetFieldZOrder();
-  } else {
-    unit->ChangeAsleep();
-    unit->SetDrawZOrder();
-  }
   const bool look = unit->state().fAwake;
-  unit->state() = b.Cards[side][card];
+  unit->state() = board_->Cards[side][card];
   unit->state().fAwake = look;
-  // The computer's hand lies face down.
-  const bool faceDown = side == 1 && !onField;
-  unit->SetUnitVisible(true, !faceDown, true, true, onField);
-  if (engine::Sprite* back = unit->getBackSprite()) back->setVisible(faceDown);
-  if (engine::Sprite* face = unit->getUnitSprite()) {
-    face->setColour(unit->getState() == Unit::STATE_DISABLED ? Unit::kDisabledFace : engine::Rgb{255, 255, 255});
+}
+
+// Every card face down on its deck, hidden, as at the start of a duel.
+void DuelBaseScene::placeOnDecks() {
+  SyncUnits();
+  for (int side = 0; side < SIDE_COUNT; ++side) {
+    for (auto& unit : cards_[side]) {
+      unit->stopActions();
+      unit->ChangeAsleep();
+      unit->SetDrawZOrder();
+      unit->setVisible(false);
+      unit->setScale(1);
+      unit->setPosition(DeckPosition(side));
+    }
   }
-  unit->setVisible(shown);
-  unit->setPosition(at);
 }
 
-void DuelBaseScene::SetControlArrow(int card, bool summon) {
-  Unit* unit = cards_[0][card].get();
-  arrows_[0]->showFrame(summon ? "unit_arrow_summon.png" : "unit_arrow_attack.png");
-  arrows_[1]->showFrame(summon ? "unit_arrow_special.png" : "unit_arrow_skill.png");
-  arrows_[0]->setPosition(unit->position().x, unit->position().y + kArrowGap);
-  arrows_[1]->setPosition(unit->position().x, unit->position().y - kArrowGap);
-  arrows_[0]->setVisible(true);
-  arrows_[1]->setVisible(summon || unit->getSkillType() != UnitState::SKILL_TYPE_NONE);
+bool DuelBaseScene::SkillUsable(int side, int card) {
+  if (getCard(side, card)->getSkillType() == UnitState::SKILL_TYPE_NONE) return false;
+  const DuelUtils stream = *DuelUtils::GetInstance();
+  const bool usable = board_->IsSkillExe(side, card);
+  *DuelUtils::GetInstance() = stream;
+  return usable;
 }
 
-void DuelBaseScene::HideControlArrow() {
-  for (auto& arrow : arrows_) arrow->setVisible(false);
+int DuelBaseScene::SkillTargetCount(int side, int card) {
+  const DuelUtils stream = *DuelUtils::GetInstance();
+  DuelBoard& b = *board_;
+  const int n = b.MyDuelSkill.IsSkillEffectTargetNum(side, card, b.Cards, b.DeckIds, b.HandIds, b.GraveIds, b.FieldIds);
+  *DuelUtils::GetInstance() = stream;
+  return n;
 }
 
 bool DuelBaseScene::ReleaseLayer(engine::Node* layer) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "duel/DuelMenu.h"
+#include "duel/DuelPresentation.h"
 #include "duel/DuelResultDialog.h"
 #include "duel/DuelTutorialDialog.h"
 #include "duel/Unit.h"
@@ -60,7 +61,8 @@ class DuelBaseScene : public engine::Layer {
   static constexpr float ONE_TURN_TIME = DuelBoard::ONE_TURN_TIME;
   static constexpr int BOOK_OPEN_QUEST_ID = 3;
   static constexpr const char* kFallbackBackground = "quest_bg_00_01.png";
-  static constexpr float kAreaSize = 96;
+  static constexpr engine::Size2 kDeckAreaSize{100, 100};
+  static constexpr engine::Size2 kGraveAreaSize{100, 130};
   static constexpr float kBoardDropPer80 = 24;
   static constexpr double kRetryFadeTime = 0.25;
   static constexpr int kNetworkErrorLocalZ = 50;
@@ -87,10 +89,13 @@ class DuelBaseScene : public engine::Layer {
   int IsGameEnd() const { return board_->IsGameEnd(); }
   int IsSummonNormal(int side, int card);
   int IsSummonAddress(int side, int card) const;
-  // Moves, shows and dresses every card's node as the board has it.
+  // Every card's node takes its record from the board; where it shows is the presentation's.
   void SyncUnits();
-  void SetControlArrow(int card, bool summon);
-  void HideControlArrow();
+  void SetControlArrow(int card, bool hand) { presentation_->arrows().SetControlArrow(card, hand); }
+  void HideControlArrow() { presentation_->arrows().HideControlArrow(); }
+  // Looks for the presentation, which leave the duel's random stream where it was.
+  bool SkillUsable(int side, int card);
+  int SkillTargetCount(int side, int card);
 
   // A new attempt from the current battle row: both decks (or only the player's) built
   // again, the board emptied and the turn state reset; boost gives the player's cards every
@@ -104,6 +109,7 @@ class DuelBaseScene : public engine::Layer {
   static void NetworkDisconDialog(engine::Node* parent, std::function<void()> retry);
 
   DuelBoard& board() { return *board_; }
+  DuelPresentation& presentation() { return *presentation_; }
   const DuelBoard& board() const { return *board_; }
 
   engine::Layer* get_Layer() const { return layer_.get(); }
@@ -120,7 +126,7 @@ class DuelBaseScene : public engine::Layer {
   engine::Sprite* getBGSpr() const { return background_.get(); }
   engine::Node* getDeckHitArea(int side) const { return deckArea_[side].get(); }
   engine::Node* getGraveHitArea(int side) const { return graveArea_[side].get(); }
-  engine::Sprite* getControlArrow(int i) const { return arrows_[i].get(); }
+  engine::Sprite* getControlArrow(int i) const { return presentation_->arrows().ControlArrow(i); }
   Unit* getCard(int side, int card) const { return cards_[side][card].get(); }
   int getCardCount(int side) const { return static_cast<int>(cards_[side].size()); }
 
@@ -131,6 +137,7 @@ class DuelBaseScene : public engine::Layer {
   void setTimeCount(float v) { TimeCount = v; }
   bool getfTimeWarningSound() const { return fTimeWarningSound; }
   bool getfEndClockTurn() const { return fEndClockTurn; }
+  void setfEndClockTurn(bool v) { fEndClockTurn = v; }
   int getTouchCardId() const { return TouchCardId; }
   E_TOUCH_AREA getTouchStartArea() const { return TouchStartArea; }
   engine::Vec2 getTouchStartPoint() const { return TouchStartPoint; }
@@ -175,10 +182,12 @@ class DuelBaseScene : public engine::Layer {
   void addAreas();
   void addMenus();
   void syncUnit(int side, int card);
+  void placeOnDecks();
 
   DuelUnitTable units_;
   MtUniformSource shuffle_;
   std::unique_ptr<DuelBoard> board_;
+  std::unique_ptr<DuelPresentation> presentation_;
   engine::RcPtr<engine::Layer> layer_;
   engine::RcPtr<engine::Layer> unitLayer_;
   engine::RcPtr<engine::Layer> unitAttackLayer_;
@@ -194,6 +203,5 @@ class DuelBaseScene : public engine::Layer {
   std::string backgroundFile_;
   std::array<engine::RcPtr<engine::Node>, SIDE_COUNT> deckArea_;
   std::array<engine::RcPtr<engine::Node>, SIDE_COUNT> graveArea_;
-  std::array<engine::RcPtr<engine::Sprite>, 2> arrows_;
   std::array<std::vector<engine::RcPtr<Unit>>, SIDE_COUNT> cards_;
 };

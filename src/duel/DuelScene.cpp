@@ -84,18 +84,11 @@ void DuelScene::update(float dt) {
     case E_PHASE_START:
       if (b.WaitTime > 0) break;
       b.WaitTime = 1;
+      run(presentation().startEnd().GetStartAnim([this] { Phase = E_PHASE_FIRST_DRAW; }));
       SoundManager::GetInstance()->PlayBGM(SoundManager::BGM_DUEL, true);
-      // The start animation's place: its end opens the first draw.
-      run(engine::act::sequence(
-          {engine::act::delay(kStartSeconds), engine::act::call([this] { Phase = E_PHASE_FIRST_DRAW; })}));
       break;
     case E_PHASE_FIRST_DRAW:
-      b.WaitTime = 0;
-      fEndClockTurn = false;
-      LastPhase = E_PHASE_FIRST_DRAW;
-      DrawCards(b.WhichTurn, 2, DuelBoard::DRAW_INTERVAL);
-      if (b.TutorialNum >= 0) openTutorialPage(false);
-      Phase = E_PHASE_TUTORIAL;
+      firstDraw();
       break;
     case E_PHASE_TUTORIAL:
       if (tutorialRead()) Phase = b.WhichTurn == 0 ? E_PHASE_PLAYER_TURN_START : E_PHASE_ENEMY_TURN_START;
@@ -120,6 +113,7 @@ void DuelScene::update(float dt) {
       break;
     case E_PHASE_TURN_END:
       if (!fEndClockTurn) break;
+      presentation().gauges().StopClock(b.WhichTurn);
       fTimeWarningSound = false;
       TimeCount = 0;
       Phase = E_PHASE_TURN_CHANGE;
@@ -152,15 +146,51 @@ void DuelScene::update(float dt) {
   }
 }
 
-// The clock's start movement has the place of a short wait; the turn opens at its end.
-void DuelScene::startTurnClock(int, E_PHASE next) {
+void DuelScene::firstDraw() {
+  DuelBoard& b = board();
+  b.WaitTime = 0;
   fEndClockTurn = false;
+  LastPhase = E_PHASE_FIRST_DRAW;
+  presentation().gauges().FlashLife();
+  DrawCards(b.WhichTurn, 2, DuelBoard::DRAW_INTERVAL);
+  std::vector<engine::TimedAction*> steps = {presentation().cutins().GetChangeTurnAnim(b.WhichTurn)};
+  if (b.TutorialNum >= 0) {
+    // Waiting from now on; the page opens once the banner has gone.
+    getTutorialDialog()->setfShowReserve(true);
+    steps.push_back(engine::act::call([this] { openTutorialPage(false); }));
+  }
+  run(engine::act::sequence(steps));
+  Phase = E_PHASE_TUTORIAL;
+}
+
+// Once the turn banner has gone; the turn opens shortly after the clock starts, and may end
+// from the end of the clock's start movement on.
+void DuelScene::startTurnClock(int side, E_PHASE next) {
+  if (presentation().cutins().TurnFrameSpr()->isVisible()) return;
+  presentation().gauges().StartClock(side);
   Phase = E_PHASE_WAIT;
   run(engine::act::sequence({engine::act::delay(kClockStartTime), engine::act::call([this, next] {
                                setWaitTime(0);
-                               fEndClockTurn = true;
                                Phase = next;
                              })}));
+}
+
+void DuelScene::showFrameEffects(int side, bool shown) {
+  for (const FieldColumn& column : board().FieldIds[side]) {
+    for (int card : column) {
+      if (card < 0) continue;
+      Unit* unit = getCard(side, card);
+      ExtendArmature* glow = unit->getDefArmature();
+      if (!glow || !unit->state().fAwake) continue;
+      if (!shown) {
+        glow->pause();
+        glow->setVisible(false);
+      } else if (unit->getState() == Unit::STATE_ACTIVE) {
+        glow->setVisible(true);
+        glow->play(unit->getNormalAnimName());
+      }
+    }
+  }
 }
 
 // The warning plays once per turn; the pass comes a frame after it at the earliest, and
@@ -190,10 +220,22 @@ void DuelScene::playEnemy() {
   }
   b.WaitTime = 1;
   b.fAttack = true;
-  run(engine::act::sequence({engine::act::delay(plan.delay), engine::act::call([this, plan] {
-                               DuelComputer(board()).RunEnemyAction(plan);
-                               SyncUnits();
-                             })}));
+  run(engine::act::sequence({engine::act::delay(plan.delay), engine::act::call([this, plan] { runEnemyAction(plan); })}));
+}
+
+// The attack after its cut-in; the skill a moment after its cut-in has started.
+void DuelScene::runEnemyAction(const DuelComputer::EnemyPlan& plan) {
+  const auto act = engine::act::call([this, plan] {
+    DuelComputer(board()).RunEnemyAction(plan);
+    SyncUnits();
+  });
+  DuelCutins& cutins = presentation().cutins();
+  if (plan.attack) {
+    run(engine::act::sequence({cutins.GetAttackCutinAnim(getCard(1, plan.card)->getUnitId()), act}));
+    return;
+  }
+  run(cutins.GetSkillExeAnim(1, plan.card));
+  run(engine::act::sequence({engine::act::delay(DuelComputer::SKILL_START), act}));
 }
 
 void DuelScene::changeTurn() {
@@ -202,6 +244,7 @@ void DuelScene::changeTurn() {
   b.fAttack = false;
   closeUnitWindow();
   b.fEndTurn = false;
+  showFrameEffects(b.WhichTurn, false);
   AlignmentFieldCards(0);
   AlignmentFieldCards(1);
   b.WhichTurn = 1 - b.WhichTurn;
@@ -210,6 +253,8 @@ void DuelScene::changeTurn() {
     endDuel(end);
     return;
   }
+  run(presentation().cutins().GetChangeTurnAnim(b.WhichTurn));
+  showFrameEffects(b.WhichTurn, true);
   Phase = b.WhichTurn == 1 ? E_PHASE_ENEMY_TURN_START : E_PHASE_PLAYER_TURN_START;
   DrawCards(b.WhichTurn, 3, DuelBoard::DRAW_INTERVAL);
 }
@@ -277,11 +322,13 @@ void DuelScene::endDuel(int result) {
     ResultType = E_RESULT_WIN;
   }
   Phase = E_PHASE_END_ANIM;
-  // The end animation's place: the direction layer shows fully, and a second later the result.
+  // The loser's gauge fades out; then the winner's last acting unit shows.
+  const int loser = result < 0 ? 0 : 1;
   get_DirectionLayer()->setOpacity(0);
-  run(engine::act::sequence({engine::act::delay(kEndSeconds),
-                             engine::act::call([this] { get_DirectionLayer()->setOpacity(255); }),
-                             engine::act::delay(kEndHold), engine::act::call([this] { Phase = E_PHASE_RESULT; })}));
+  run(engine::act::sequence(
+      {engine::act::together({engine::act::delay(kEndPause), presentation().gauges().FadeOutLife(loser)}),
+       presentation().startEnd().GetEndAnim(b.LastActionUnitId[1 - loser], ResultType,
+                                            [this] { Phase = E_PHASE_RESULT; })}));
 }
 
 void DuelScene::openResult() {
@@ -468,13 +515,17 @@ void DuelScene::flickFromField(bool up) {
   if (up ? (unit->IsAttack() && startAttack(TouchCardId)) : startSkill(TouchCardId)) onTouchCancelled();
 }
 
+// The action runs after its cut-in; the turn cannot pass in between.
 bool DuelScene::startAttack(int card) {
   DuelBoard& b = board();
   b.fAttack = true;
   b.LastActionUnitId[0] = getCard(0, card)->getUnitId();
-  const float seconds = Attack(0, card);
-  b.WaitTime = seconds > 0 ? seconds : 0;
-  b.fEndTurn = true;
+  run(engine::act::sequence({presentation().cutins().GetAttackCutinAnim(b.LastActionUnitId[0]),
+                             engine::act::call([this, card] {
+                               const float seconds = Attack(0, card);
+                               board().WaitTime = seconds > 0 ? seconds : 0;
+                               board().fEndTurn = true;
+                             })}));
   return true;
 }
 
@@ -483,8 +534,10 @@ bool DuelScene::startSkill(int card) {
   DuelBoard& b = board();
   b.fAttack = true;
   b.LastActionUnitId[0] = getCard(0, card)->getUnitId();
-  b.WaitTime = ExecuteSkill(0, card);
-  b.fEndTurn = true;
+  run(engine::act::sequence({presentation().cutins().GetSkillExeAnim(0, card), engine::act::call([this, card] {
+                               board().WaitTime = ExecuteSkill(0, card);
+                               board().fEndTurn = true;
+                             })}));
   return true;
 }
 
@@ -572,7 +625,7 @@ engine::Menu* DuelScene::unitButtons(int card, bool hand) {
     const bool active = unit->getState() == Unit::STATE_ACTIVE;
     const bool hasSkill = unit->getSkillType() != UnitState::SKILL_TYPE_NONE;
     first->setEnabled(playerTurn && active && unit->IsAttack());
-    second->setEnabled(playerTurn && active && hasSkill && IsSkillExe(0, card));
+    second->setEnabled(playerTurn && active && hasSkill && SkillUsable(0, card));
     second->setVisible(hasSkill);
   }
   menu->add(first);

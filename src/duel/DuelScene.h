@@ -22,9 +22,8 @@ class DuelScene : public DuelBaseScene {
   static constexpr float kWarningTime = ONE_TURN_TIME - 4;
   static constexpr float kClockStartTime = 0.3f;
   static constexpr float kComputerPassExtra = 1.0f;
-  static constexpr double kStartSeconds = 1.0;
-  static constexpr double kEndSeconds = 1.0;
-  static constexpr double kEndHold = 1.0;
+  // The pause before the end animation, in which the losing side's life gauge fades out.
+  static constexpr double kEndPause = 1.0;
   static constexpr float kResultZ = 410;
   static constexpr int kNormalResultLocalZ = 60;
   static constexpr int kContinueLocalZ = 90;
@@ -58,6 +57,9 @@ class DuelScene : public DuelBaseScene {
 
  private:
   void startTurnClock(int side, E_PHASE next);
+  void firstDraw();
+  // Only the side in turn shows its active units' frame effects.
+  void showFrameEffects(int side, bool shown);
   void countClock(float dt);
   void playEnemy();
   void changeTurn();
@@ -77,6 +79,7 @@ class DuelScene : public DuelBaseScene {
   void flickFromField(bool up);
   bool startAttack(int card);
   bool startSkill(int card);
+  void runEnemyAction(const DuelComputer::EnemyPlan& plan);
   void openUnitWindow(int side, int card, bool hand);
   engine::Menu* unitButtons(int card, bool hand);
   void pressUnitButton(int card, bool hand, bool first);

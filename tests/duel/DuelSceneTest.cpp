@@ -187,6 +187,7 @@ TEST_F(DuelSceneTest, FlicksSummonAndAttackAndTheComputerAnswersInItsTurn) {
   EXPECT_EQ(handCard(0), card);
   flick(at(0, card), {0, 49});
   EXPECT_EQ(handCard(0), -1);
+  h.step(40);  // the summon's flight
   const float w = duel->get_Layer()->contentSize().w;
   EXPECT_EQ(at(0, card), (engine::Vec2{w / 2, 160}));  // one column, level 0 in the back row
   EXPECT_TRUE(duel->getCard(0, card)->isVisible());
@@ -195,10 +196,10 @@ TEST_F(DuelSceneTest, FlicksSummonAndAttackAndTheComputerAnswersInItsTurn) {
   flick(at(0, other), {0, 60});
   EXPECT_EQ(handCard(1), other);
 
-  h.step(30);  // the summon's flight may still run; the unit takes touches after it
   flick(at(0, card), {0, 80});
   EXPECT_TRUE(duel->getfAttack());
-  EXPECT_TRUE(duel->getfEndTurn());
+  EXPECT_FALSE(duel->getfEndTurn());  // the attack follows its cut-in
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getfEndTurn(); }, 100));
   EXPECT_GT(duel->getWaitTime(), 0);
   ASSERT_TRUE(runUntil(P::E_PHASE_TURN_CHANGE, 5));
   ASSERT_TRUE(runUntil(P::E_PHASE_ENEMY_TURN_START, 600));
@@ -356,7 +357,7 @@ TEST_F(DuelSceneTest, ATutorialBattleWaitsForItsPageBeforeTheFirstTurnAndShowsTh
   EXPECT_EQ(duel->getWhichTurn(), 0);
   DuelTutorialDialog* page = duel->getTutorialDialog();
   ASSERT_TRUE(runUntil(P::E_PHASE_TUTORIAL));
-  h.step(60);
+  h.step(150);  // the page opens after the turn banner
   EXPECT_EQ(duel->getPhase(), P::E_PHASE_TUTORIAL);
   EXPECT_TRUE(page->isVisible());
   EXPECT_EQ(page->getTextType(), DuelTutorialDialog::TEXT_DEFENCE_DAMAGE);
@@ -443,7 +444,7 @@ TEST_F(DuelSceneTest, TheEndAnimationCanBeSkippedByATap) {
       60 * 60));
   h.tap({320, 480});
   EXPECT_EQ(duel->getPhase(), P::E_PHASE_END_ANIM);  // not before the end animation shows fully
-  h.step(int(60 * DuelScene::kEndSeconds) + 2);
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->get_DirectionLayer()->opacity() == 255; }, 240));
   h.tap({320, 480});
   EXPECT_GE(int(duel->getPhase()), int(P::E_PHASE_RESULT));
 }
