@@ -16,6 +16,7 @@
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "scenes/SceneDeck.h"
 #include "scenes/SceneEtcMenu.h"
 #include "scenes/SceneQuest.h"
 #include "scenes/TutorialStep.h"
@@ -83,6 +84,7 @@ SceneTop::PageMaker& pageMaker() {
 std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
   if (page == PAGE_QUEST) return std::make_unique<SceneQuest>(origin);
   if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);
+  if (page == PAGE_DECK) return std::make_unique<SceneDeck>(origin);
   return nullptr;
 }
 

@@ -247,8 +247,8 @@ void addDeckPage(Catalogue& c) {
   c.add("deck_menu_01.png", [] { return menuPanel("デッキ編集", Glyph::Cards, AZURE, "デッキを組みかえる"); });
   c.add("deck_menu_02.png", [] { return menuPanel("強化", Glyph::Hammer, VIOLET, "合成・進化・スキル開放"); });
   c.add("deck_menu_03.png", [] { return menuPanel("売却", Glyph::Coin, AMBER, "ユニットをコインにかえる"); });
-  c.add("window_deck_main.png", [] { return Widgets::panel(608, 416, 20); });
-  c.add("window_deck_sub.png", [] { return Widgets::panel(608, 416, 20); });
+  c.add("window_deck_main.png", [] { return Widgets::panel(640, 416, 20); });
+  c.add("window_deck_sub.png", [] { return Widgets::panel(640, 416, 20); });
   for (int n = 1; n <= 9; ++n) {
     c.add("deck_txt_" + two(n) + ".png", [=] {
       Canvas p = Widgets::plate(48, 32, "", 18, AZURE);
