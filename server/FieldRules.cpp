@@ -8,7 +8,7 @@ namespace {
 
 bool printableAscii(unsigned char c) { return c > 0x20 && c < 0x7f; }
 
-bool wordChar(unsigned char c) { return std::isalnum(c) || c == '-'; }
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }
 
 bool allOf(const std::string& text, bool (*test)(unsigned char)) {
   return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)); });

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 
 #include "server/ApiRouter.h"
 #include "server/ControlInterface.h"
@@ -73,9 +74,16 @@ httplib::Server::HandlerResponse refuseBodyWithoutPost(const httplib::Request& r
 }
 
 int bindPort(httplib::Server& server, const std::string& host, int port) {
-  server.set_socket_options(exclusiveAddress);
-  if (port == 0) return server.bind_to_any_port(host);
-  return server.bind_to_port(host, port) ? port : -1;
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server.set_socket_options([listening](socket_t sock) {
+    exclusiveAddress(sock);
+    *listening = sock;
+  });
+  const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  // The library listens with a backlog of 5: in a burst of connections the rest would wait
+  // a second for their SYN to be sent again.
+  if (bound >= 0) ::listen(*listening, SOMAXCONN);
+  return bound;
 }
 
 }  // namespace
