@@ -26,7 +26,7 @@ bool NameRules::valid(const std::string& name) {
   for (std::size_t i = 0; i < name.size();) {
     long cp = decode(name, i);
     bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-    if (cp < 0 || control || cp == '"' || cp == '\\' || ++count > MAX_CODE_POINTS) return false;
+    if (cp < 0 || control || ++count > MAX_CODE_POINTS) return false;
   }
   return count >= 1;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Player names: 1 to 8 code points of valid UTF-8, no control characters, and no '"' or
-// '\' (the client's table reader cannot read them back).
+// Player names: 1 to 8 code points of valid UTF-8 and no control characters.
 #include <string>
 
 class NameRules {

@@ -351,8 +351,8 @@ TEST_F(Names, CheckAndRegisterFollowTheNameRules) {
       {"あいうえおかきく", 200},   // 8 code points, 24 bytes
       {"あいうえおかきくけ", 400}, // 9 code points
       {"abcdefgh", 200},
-      {"a\"b", 400},
-      {"a\\b", 400},
+      {"a\"b", 200},
+      {"a\\b", 200},
       {"a\nb", 400},
       {"a\tb", 400},
       {"\xE3\x81", 400},  // cut UTF-8
