@@ -76,6 +76,11 @@ ApiAnswer AccountCalls::checkName(CallContext& c) {
 }
 
 ApiAnswer AccountCalls::registerUser(CallContext& c) {
+  std::string carrier = c.field("carrier_id");
+  if (!FieldRules::validUuid(c.field("uuid1")) || !FieldRules::validUuid(c.field("uuid2")) ||
+      !FieldRules::validCarrier(carrier)) {
+    return ApiAnswer::refuse("device_fields");
+  }
   // A repeat from the same device (its answer was lost on the way) is the same user, whose
   // name the first one already took: it gets a fresh token instead of a second account.
   if (auto known = UserStore::byUuids(c.db, c.field("uuid1"), c.field("uuid2"))) {
@@ -87,11 +92,6 @@ ApiAnswer AccountCalls::registerUser(CallContext& c) {
   std::string name = c.field("name");
   if (!NameRules::valid(name)) return ApiAnswer::refuse("invalid_name");
   if (UserStore::nameTaken(c.db, name)) return ApiAnswer::refuse("name_taken");
-  std::string carrier = c.field("carrier_id");
-  if (!FieldRules::validUuid(c.field("uuid1")) || !FieldRules::validUuid(c.field("uuid2")) ||
-      !FieldRules::validCarrier(carrier)) {
-    return ApiAnswer::refuse("device_fields");
-  }
   auto num = [&](const char* f) { return c.content.number(content_names::NEW_USER, "0", f); };
   UserRecord u;
   u.name = name;

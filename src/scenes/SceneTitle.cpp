@@ -16,6 +16,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/stage/Stage.h"
 #include "scenes/SceneTop.h"
+#include "scenes/SceneUserRegist.h"
 #include "scenes/StoreKeys.h"
 #include "scenes/TutorialStep.h"
 #include "ui/DecorateLabel.h"
@@ -244,11 +245,8 @@ void SceneTitle::onTouchEnded(const engine::Touch&) {
   openNextScene();
 }
 
-// There is no registration scene: a new player's tap only says so.
 void SceneTitle::openNextScene() {
-  if (GameStatus::getInstance().playerStatus.tutorialProgress == TUTORIAL_REGIST) {
-    engine::log("SceneTitle: tap, no registration scene");
-    return;
-  }
-  engine::Stage::instance().replaceWithFade(SceneTop::createScene(), kFadeTime, {255, 255, 255});
+  const bool newPlayer = GameStatus::getInstance().playerStatus.tutorialProgress == TUTORIAL_REGIST;
+  engine::Scene* next = newPlayer ? SceneUserRegist::createScene() : SceneTop::createScene();
+  engine::Stage::instance().replaceWithFade(next, kFadeTime, {255, 255, 255});
 }

@@ -4,11 +4,9 @@
 // restart in the middle, and the hand-over to the hub's deck page at step 10.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LocalServer.h"
@@ -96,15 +94,7 @@ class Regist : public ::testing::Test {
     return rig.running<R>();
   }
   // Frames until the condition holds, for at most `seconds` of wall time.
-  bool until(const std::function<bool()>& done, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      rig.h.step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool until(const std::function<bool()>& done, double seconds = 30) { return rig.h.advanceUntilReal(done, seconds); }
   bool idle(R* scene) {
     return until([scene] { return scene->apiManager().getNetworkState() == NETWORK_IDLE; });
   }

@@ -19,6 +19,7 @@
 #include "engine/nodes/TextLabel.h"
 #include "scenes/SceneTitle.h"
 #include "scenes/SceneTop.h"
+#include "scenes/SceneUserRegist.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/SoundManager.h"
 
@@ -165,13 +166,15 @@ TEST_F(Title, AnUnfinishedTutorialResetsTheLocalUser) {
   }
 }
 
-TEST_F(Title, ANewPlayersTapWouldOpenTheRegistration) {
+TEST_F(Title, ANewPlayersTapOpensTheRegistrationThroughWhite) {
   useServer();
   SceneTitle* title = open();
   ASSERT_TRUE(untilReady(title));
   rig.h.step(10);  // the data-setting window shrinks away
   rig.h.tap({320, 480});
-  EXPECT_EQ(rig.log.count("SceneTitle: tap, no registration scene"), 1u);
+  EXPECT_TRUE(rig.h.stage().fading());
+  rig.seconds(SceneTitle::kFadeTime + 0.2);
+  EXPECT_NE(rig.running<SceneUserRegist>(), nullptr);
 }
 
 TEST_F(Title, AFailedDownloadAsksForARestartAndNeverTakesATap) {

@@ -37,13 +37,15 @@ Reply ProtocolClient::post(const std::string& path, const RequestFields& fields)
   return postRaw(path, "data=" + RequestJson::getEncodedJson(p.type, p.file, fields));
 }
 
-std::string ProtocolClient::newTid() {
+std::string ProtocolClient::newUuid() {
   // Unique across every client of the test program, like real UUIDs.
   static std::atomic<int> counter{0};
   char uuid[40];
   std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", ++counter);
-  return (idStr_.empty() ? std::string(uuid) : idStr_) + "_" + uuid;
+  return uuid;
 }
+
+std::string ProtocolClient::newTid() { return (idStr_.empty() ? newUuid() : idStr_) + "_" + newUuid(); }
 
 Reply ProtocolClient::call(const std::string& path, RequestFields fields) {
   fields["token"] = token_;
@@ -63,7 +65,7 @@ Reply ProtocolClient::get(const std::string& path) {
 void ProtocolClient::registerUser(const std::string& name) {
   idStr_.clear();
   Reply reg = post("user/register",
-                   {{"carrier_id", "2"}, {"name", name}, {"tid", newTid()}, {"uuid1", newTid()}, {"uuid2", newTid()}});
+                   {{"carrier_id", "2"}, {"name", name}, {"tid", newTid()}, {"uuid1", newUuid()}, {"uuid2", newUuid()}});
   token_ = reg.doc.IsObject() && reg.doc.HasMember("token") ? reg.doc["token"].GetString() : "";
   Reply user = call("user/getOne");
   idStr_ = user.field("0", "id_str");

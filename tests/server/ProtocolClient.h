@@ -33,6 +33,7 @@ class ProtocolClient {
   // Registers a new player and keeps its token and id_str.
   void registerUser(const std::string& name);
   std::string newTid();
+  static std::string newUuid();
   const std::string& token() const { return token_; }
   const std::string& idStr() const { return idStr_; }
   void setToken(const std::string& token) { token_ = token; }

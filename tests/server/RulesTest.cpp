@@ -69,7 +69,7 @@ TEST_F(Status, Only401IsATakenNameInCheckName) {
 
 TEST_F(Idempotency, ARegistrationRepeatedFromTheSameDeviceIsTheSameUser) {
   ProtocolClient c = client();
-  const std::string uuid1 = c.newTid(), uuid2 = c.newTid();
+  const std::string uuid1 = ProtocolClient::newUuid(), uuid2 = ProtocolClient::newUuid();
   auto registration = [&](const std::string& name) {
     return c.post("user/register",
                   {{"carrier_id", "2"}, {"name", name}, {"tid", c.newTid()}, {"uuid1", uuid1}, {"uuid2", uuid2}});
@@ -94,7 +94,7 @@ TEST_F(Idempotency, ARegistrationRepeatedFromTheSameDeviceIsTheSameUser) {
   EXPECT_EQ(c.call("user/getOne").status, 400);
   // Another device with the same name is still refused.
   Reply other = client().post("user/register", {{"carrier_id", "2"}, {"name", "一度"}, {"tid", c.newTid()},
-                                                {"uuid1", c.newTid()}, {"uuid2", c.newTid()}});
+                                                {"uuid1", ProtocolClient::newUuid()}, {"uuid2", ProtocolClient::newUuid()}});
   EXPECT_EQ(other.status, 400);
 }
 
@@ -362,8 +362,8 @@ TEST_F(Names, CheckAndRegisterFollowTheNameRules) {
     ProtocolClient c = client();
     Reply check = c.post("user/checkName", {{"name", k.name}, {"tid", c.newTid()}});
     EXPECT_EQ(check.status, k.check) << k.name;
-    Reply reg = c.post("user/register",
-                       {{"carrier_id", "2"}, {"name", k.name}, {"tid", c.newTid()}, {"uuid1", c.newTid()}, {"uuid2", c.newTid()}});
+    Reply reg = c.post("user/register", {{"carrier_id", "2"}, {"name", k.name}, {"tid", c.newTid()},
+                                         {"uuid1", ProtocolClient::newUuid()}, {"uuid2", ProtocolClient::newUuid()}});
     EXPECT_EQ(reg.status, k.check == 200 ? 200 : 400) << k.name;
   }
 }
