@@ -263,7 +263,12 @@ class Builder {
 
   void writeQuests(ContentTables& t) {
     static const char* const QUEST[5] = {"", "はじまりの導き", "旅立ちの試練", "深き森の謎", "魔導人形の塔"};
-    static const char* const STAGE_WORD[3] = {"入口", "中腹", "最奥"};
+    // Short enough for the stage list's button, which shows them under their quest's name.
+    static const char* const STAGE[5][3] = {{},
+                                            {"始まりの丘", "見習いの道", "導きの門"},
+                                            {"旅立ちの港", "試練の谷", "峠の関所"},
+                                            {"森の入口", "霧の小径", "古樹の奥"},
+                                            {"塔の一階", "歯車の間", "塔の頂"}};
     int stage = 0, battle = 0;
     for (int q = 1; q <= 4; ++q) {
       t["master_quests"][num(q)] = {
@@ -273,7 +278,7 @@ class Builder {
         ++stage;
         t["master_stages"][num(stage)] = {{"id2", num(s)},
                                           {"quest_id", num(q)},
-                                          {"name", std::string(QUEST[q]) + " " + STAGE_WORD[s - 1]},
+                                          {"name", STAGE[q][s - 1]},
                                           {"battle_number", num(battlesPerStage)},
                                           {"open_stage_id", num(stage - 1)},
                                           {"sequence", num(stage)}};

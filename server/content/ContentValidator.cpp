@@ -6,6 +6,7 @@
 #include <set>
 
 #include "server/content/ContentNames.h"
+#include "server/content/LabelSpaces.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class Checker {
     checkSmallTables();
     checkRewardsAndNotices();
     checkTutorial();
+    checkLabelSpaces();
     return errors_;
   }
 
@@ -96,6 +98,22 @@ class Checker {
       int n = shaped ? std::atoi(tag.substr(3, 2).c_str()) : -1;
       bool ok = shaped && ((tag[2] == 'i' && n >= 1 && n <= 45) || ((tag[2] == 'c' || tag[2] == 'a') && n <= 15));
       need(ok, where + ": bad label tag " + tag);
+    }
+  }
+
+  // A name wider than its label runs into what stands beside it.
+  void checkLabelSpaces() {
+    for (const LabelSpace& space : LabelSpaces::all()) {
+      for (const auto& [id, row] : table(space.table)) {
+        const auto field = row.find(space.source == LabelSpace::SKILL ? "description" : "name");
+        if (field == row.end()) continue;
+        const std::string shown =
+            space.source == LabelSpace::SKILL ? LabelSpaces::skillName(field->second) : field->second;
+        const double width = LabelSpaces::ems(shown) * space.fontSize;
+        need(width <= space.width, std::string(space.table) + "/" + id + ": \"" + shown + "\" is wider than the " +
+                                       space.place + " (" + std::to_string(int(width)) + " of " +
+                                       std::to_string(space.width) + ")");
+      }
     }
   }
 

@@ -25,6 +25,7 @@
 #include "scenes/SceneTop.h"
 #include "scenes/TutorialStep.h"
 #include "server/ControlInterface.h"
+#include "server/content/ContentGenerator.h"
 #include "ui/PageAndScrollLayer.h"
 
 namespace {
@@ -376,4 +377,35 @@ TEST_F(QuestPage, InTheHubItsListTakesTapsAndTheBackKeyResetsIt) {
   rig.h.pressKey(engine::kKeyBack);
   rig.seconds(0.3);
   EXPECT_EQ(quest->mode(), SceneQuest::MODE_QUEST_LIST);
+}
+
+TEST_F(QuestPage, EveryGeneratedStageNameStaysClearOfItsButtonsCounts) {
+  const ContentTables content = ContentGenerator::generate();
+  const ContentTable& stages = content.at("master_stages");
+  QuestData& quests = GameStatus::getInstance().questData;
+  const auto worldBox = [](engine::Node* n) {
+    const engine::Vec2 low = n->toWorld({0, 0}), high = n->toWorld({n->contentSize().w, n->contentSize().h});
+    return engine::Rect2(low.x, low.y, high.x - low.x, high.y - low.y);
+  };
+  SceneQuest* quest = open();
+  for (const auto& [id, stage] : stages) {
+    for (QesStatus& row : quests.rows) {
+      if (row.questId != 2) continue;
+      row.stageName = stage.at("name");
+      row.stamina = 99;  // the widest counts the button may show
+      row.battleNumber = 99;
+    }
+    quest->selectQuestNum(0, 2);
+    engine::Sprite* button = quest->listContainer()->getButtonSprite(0, 0);
+    ASSERT_NE(button, nullptr);
+    float nameRight = 0, countsLeft = 1e9f;
+    for (engine::TextLabel* label : all<engine::TextLabel>(button)) {
+      const engine::Rect2 box = worldBox(label);
+      if (label->text() == stage.at("name")) nameRight = box.x + box.w;
+      else countsLeft = std::min(countsLeft, box.x);
+    }
+    EXPECT_GT(nameRight, 0) << stage.at("name");
+    EXPECT_LT(nameRight, countsLeft) << stage.at("name");
+  }
+  shoot("quest_page_generated_stage.png");
 }

@@ -4,11 +4,15 @@
 
 #include "api/codec/Base64.h"
 #include "api/codec/Cipher.h"
+#include "engine/nodes/TextLabel.h"
+#include "engine/platform/Files.h"
+#include "engine/testkit/Harness.h"
 #include "server/content/ContentFiles.h"
 #include "server/content/ContentGenerator.h"
 #include "server/content/ContentJson.h"
 #include "server/content/ContentValidator.h"
 #include "server/content/ContentVersions.h"
+#include "server/content/LabelSpaces.h"
 #include "server/content/UnitCsv.h"
 
 namespace {
@@ -65,6 +69,11 @@ TEST(Content, ValidatorCatchesBrokenContent) {
       {"tutorial price", [](ContentTables& t) { t["master_units"]["2"]["prg_gold_price"] = "900"; }, "starter B"},
       {"closed lottery open", [](ContentTables& t) { t["master_lottery"]["12"]["open_flag"] = "1"; }, "open_flag"},
       {"deck colour rule", [](ContentTables& t) { t["npc_units"]["4"]["unit_id_1"] = "3"; }, "colour without"},
+      {"stage name too wide", [](ContentTables& t) { t["master_stages"]["1"]["name"] = "はじまりの導き 入口"; },
+       "wider than the stage list button"},
+      {"skill name too wide",
+       [](ContentTables& t) { t["master_units"]["40"]["description"] = "スキル<" + std::string(16, 'x') + "の極意の術の一撃>を持つ。"; },
+       "wider than the unit description line"},
   };
   for (const auto& c : cases) {
     ContentTables t = generated();
@@ -124,4 +133,29 @@ TEST(Content, ImagesArePngsEncipheredWithTheirFolderPair) {
   Cipher::crypt(cut, *CipherKey::forImage("cutin", 135));
   EXPECT_EQ(cut.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(ContentFiles::imagePath(true, 7), "cutin/unit_cut_00007.enc");
+}
+
+// The validator counts letters; here each name is drawn in the game's font at its label's
+// size, so a name that passes the validator is known to fit where it is shown.
+TEST(Content, EveryGeneratedNameFitsItsLabelInTheFontItIsDrawnWith) {
+  engine::Harness h;
+  engine::Files::shared().setSearchPaths({std::string(QV_BINARY_DIR) + "/resources/"});
+  size_t measured = 0;
+  for (const LabelSpace& space : LabelSpaces::all()) {
+    for (const auto& [id, row] : generated().at(space.table)) {
+      const std::string& field = row.at(space.source == LabelSpace::SKILL ? "description" : "name");
+      const std::string shown = space.source == LabelSpace::SKILL ? LabelSpaces::skillName(field) : field;
+      if (shown.empty()) continue;
+      engine::TextLabel* label = engine::TextLabel::create(shown, "fonts/font_1_kokugl_1.15_rls.ttf", float(space.fontSize));
+      ASSERT_NE(label, nullptr);
+      const float width = label->contentSize().w;
+      EXPECT_LE(width, float(space.width)) << space.place << ": " << shown;
+      // The validator's count never falls short of the drawn width, and comes close to it.
+      const double counted = LabelSpaces::ems(shown) * space.fontSize;
+      EXPECT_LE(width, counted + 1) << space.place << ": " << shown;
+      EXPECT_GE(width, counted * 0.9) << space.place << ": " << shown;
+      ++measured;
+    }
+  }
+  EXPECT_GT(measured, 136u * 2);
 }

@@ -3,7 +3,9 @@
 #include "ServerFixture.h"
 #include "api/codec/Base64.h"
 #include "api/codec/Cipher.h"
+#include "server/content/ContentFiles.h"
 #include "server/content/ContentNames.h"
+#include "server/content/ContentVersions.h"
 
 using Protocol = ServerFixture;
 
@@ -11,8 +13,10 @@ TEST_F(Protocol, MastersAnswerAnyTokenWithTheirPair) {
   ProtocolClient c = client();
   Reply version = c.post("user/getMasterVersion", {{"token", ""}});
   ASSERT_EQ(version.status, 200);
+  const Versions committed =
+      ContentVersions::parse(ContentFiles::readFile(QV_SOURCE_DIR "/server/content/versions.json"));
   for (const auto& m : content_names::masters()) {
-    EXPECT_EQ(version.field("0", m.versionField), "1") << m.versionField;
+    EXPECT_EQ(version.field("0", m.versionField), std::to_string(committed.at(m.table).version)) << m.versionField;
     Reply table = c.post(m.path, {{"token", "whatever"}});
     EXPECT_EQ(table.status, 200) << m.path;
     EXPECT_TRUE(table.doc.IsObject() && table.rows() > 0) << m.path;
