@@ -36,6 +36,7 @@ class UnitGallery : public unitfixture::UnitFixture {
                                                                engine::Sprite::createNamed(name(2)),
                                                                engine::Sprite::createNamed(name(3)), nullptr);
     engine::TextLabel* label = engine::TextLabel::create(text, "fonts/" + std::string(DecorateLabel::kDefaultFont), 23);
+    label->setAnchor({0.5f, 0.5f});  // where the duel's own buttons write theirs
     label->setPosition(item->contentSize().w / 2 + 12.5f, item->contentSize().h / 2);
     item->add(label);
     item->setEnabled(enabled);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -407,4 +408,30 @@ TEST(AssetManifestTest, EveryResourceTheGameLoadsByNameIsThereInItsShape) {
   EXPECT_EQ(particles().size(), 48u);
   EXPECT_EQ(armatures().size(), 18u);
   EXPECT_EQ(sounds().size(), 43u);
+}
+
+// The duel's unit window writes its labels on these buttons, a little right of centre:
+// "召喚" and "特殊召喚" (size 23), "攻撃" and "スキル" (size 30), at most 92 wide. Inside
+// that place the art is a plain gradient, so every row reads the same from end to end.
+TEST(AssetManifestTest, TheUnitWindowsButtonsKeepTheirLabelsPlaceClear) {
+  for (int kind = 1; kind <= 2; ++kind) {
+    for (int state = 1; state <= 3; ++state) {
+      const std::string name = fmt("button_win_duel_%02d_%02d.png", kind, state);
+      auto art = engine::Bitmap::fromFile(ROOT + name);
+      ASSERT_TRUE(art) << name;
+      const int centre = art->width() / 2 + 12, left = centre - 46, right = centre + 47;
+      int mixedRows = 0;
+      for (int y = 14; y < art->height() - 14; ++y) {
+        const engine::Rgba first = art->pixel(left, y);
+        for (int x = left; x <= right; ++x) {
+          const engine::Rgba p = art->pixel(x, y);
+          if (std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b) > 6) {
+            ++mixedRows;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(mixedRows, 0) << name;
+    }
+  }
 }

@@ -144,7 +144,8 @@ void addDialogSheet(Catalogue& c) {
       Tone t = tones[kind - 1];
       Press press = presses[state - 1];
       c.add("button_win_duel_" + two(kind) + "_" + two(state) + ".png",
-            [=] { return Widgets::button(176, 64, t, press, {"", 0, kind == 1 ? Glyph::Star : Glyph::Arrows, true}); }, DIALOG);
+            [=] { return Widgets::button(176, 64, t, press, {"", 0, kind == 1 ? Glyph::Star : Glyph::Arrows, true, true}); },
+            DIALOG);
     }
   }
   c.add("button_win_duel_03_01.png", [] { return Widgets::button(192, 64, JADE, Press::Normal); }, DIALOG);

@@ -44,8 +44,9 @@ Canvas Widgets::button(int w, int h, Tone tone, Press press, const Label& label)
     Rgba ink = press == Press::Disabled ? Rgba{200, 200, 200, 255} : WHITE;
     float cx = body.cx(), cy = body.cy();
     if (label.withGlyph) {
-      float gs = label.text.empty() ? body.h * 0.32f : body.h * 0.28f;
-      float gx = label.text.empty() ? cx : body.x + body.h * 0.5f;
+      const bool alone = label.text.empty() && !label.textByGame;
+      float gs = alone ? body.h * 0.32f : body.h * 0.28f;
+      float gx = alone ? cx : body.x + body.h * 0.5f;
       Glyphs::draw(p, label.glyph, gx + 1, cy + 2, gs, withAlpha(INK, 120));
       Glyphs::draw(p, label.glyph, gx, cy, gs, ink);
       if (!label.text.empty()) cx += body.h * 0.28f;

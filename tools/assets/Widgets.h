@@ -13,6 +13,7 @@ struct Label {
   int size = 0;  // 0: no label
   Glyph glyph = Glyph::Dots;
   bool withGlyph = false;
+  bool textByGame = false;  // the game writes the text: the glyph keeps to the left of it
 };
 
 class Widgets {
