@@ -73,6 +73,16 @@ httplib::Server::HandlerResponse refuseBodyWithoutPost(const httplib::Request& r
   return httplib::Server::HandlerResponse::Handled;
 }
 
+// A client sends many small requests in a row: each answer goes out at once
+// instead of waiting for the ACK of the last (which a delayed ACK holds back
+// some 40 ms), one connection carries a whole download, and an idle one is let
+// go soon so that nothing waits long on it at stop.
+void keepConnectionsQuick(httplib::Server& server) {
+  server.set_tcp_nodelay(true);
+  server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_timeout(1);
+}
+
 int bindPort(httplib::Server& server, const std::string& host, int port) {
   auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
   server.set_socket_options([listening](socket_t sock) {
@@ -134,10 +144,12 @@ void GameServer::routeApi() {
 
 bool GameServer::start() {
   routeApi();
+  keepConnectionsQuick(*api_);
   port_ = bindPort(*api_, options_.host, options_.port);
   if (port_ < 0) return false;
   if (options_.controlPort >= 0) {
     controlServer_ = std::make_unique<httplib::Server>();
+    keepConnectionsQuick(*controlServer_);
     control_->route(*controlServer_);
     // Test control is loopback only, whatever host the API binds.
     controlPort_ = bindPort(*controlServer_, "127.0.0.1", options_.controlPort);

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "ApiRig.h"
@@ -22,7 +24,7 @@ namespace {
 constexpr double FAULT_TIMEOUT_SCALE = 0.1;
 constexpr int FAULT_DELAY_SECONDS = 2;
 
-// Counts the sends per URL on their way to libcurl.
+// Counts the sends per URL on their way to libcurl, and times their answers.
 class CountingTransport : public engine::HttpTransport {
  public:
   void start(std::shared_ptr<const engine::HttpRequest> request, Done done) override {
@@ -30,18 +32,32 @@ class CountingTransport : public engine::HttpTransport {
       std::lock_guard<std::mutex> lock(mutex_);
       ++sends_[request->url()];
     }
-    curl_.start(std::move(request), std::move(done));
+    const auto sent = std::chrono::steady_clock::now();
+    curl_.start(std::move(request), [this, sent, done = std::move(done)](long status, std::string body) {
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - sent;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slowest_ = std::max(slowest_, took.count());
+      }
+      done(status, std::move(body));
+    });
   }
   void cancelAll() override { curl_.cancelAll(); }
   int sends(const std::string& url) {
     std::lock_guard<std::mutex> lock(mutex_);
     return sends_[url];
   }
+  // Wall seconds from the send to the answer, the longest so far.
+  double slowestAnswer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slowest_;
+  }
 
  private:
   engine::CurlTransport curl_;
   std::mutex mutex_;
   std::map<std::string, int> sends_;
+  double slowest_ = 0;
 };
 
 // A loopback port that nothing listens on, so every connection is refused.
@@ -151,6 +167,23 @@ TEST_F(ServerIntegration, TheTitleBatchFetchesMastersAndImagesThenAsksForNothing
   EXPECT_TRUE(Api2::masterApiNames.empty());
   EXPECT_EQ(transport->sends(urlOf("getUnitMaster")), before);
   EXPECT_EQ(transport->sends(Api2::imageBaseUrl + "cutin/unit_cut_00001.enc"), 1);
+}
+
+// Hundreds of small answers on a few reused connections: none may wait on the
+// one before it (a second is far beyond what any of them needs).
+TEST_F(ServerIntegration, NoAnswerOfTheTitleBatchTakesASecond) {
+  ApiManager runner;
+  runner.resetMember();
+  for (int code : {API_GET_MASTER_VERSION, API_GET_HELP_MASTER, API_GET_NPC_UNITS, API_GET_CUTIN_IMAGES,
+                   API_GET_FULL_SIZE_UNIT_IMAGES}) {
+    runner.addApiProcess(code);
+  }
+  ASSERT_TRUE(runUntil([&] {
+    runner.DownloadUpdata(nullptr);
+    return runner.getNetworkState() == NETWORK_DONE && engine::Http::shared().pending() == 0;
+  }));
+  EXPECT_GT(transport->sends(Api2::imageBaseUrl + "cutin/unit_cut_00135.enc"), 0);
+  EXPECT_LT(transport->slowestAnswer(), 1.0);
 }
 
 TEST_F(ServerIntegration, FaultsAndTheirSends) {
