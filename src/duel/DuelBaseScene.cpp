@@ -229,6 +229,8 @@ void DuelBaseScene::addAreas() {
       area->setContentSize(size);
       area->setAnchor({0.5f, 0.5f});
       area->setPosition(at);
+      // The computer's piles are seen from its side, like its cards.
+      area->setRotation(side == 1 ? 180.0f : 0.0f);
       unitLayer_->add(area);
     }
   }

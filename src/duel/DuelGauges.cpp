@@ -13,8 +13,6 @@ namespace act = engine::act;
 
 constexpr engine::Rgb kWhite{255, 255, 255};
 constexpr engine::Vec2 kGraveLightAt{55, 93};
-// Where the pile's light sits in the deck box, by leader colour 1..4.
-constexpr engine::Vec2 kDeckLightAt[4] = {{171, 94}, {166, 99}, {165, 98}, {168, 92}};
 constexpr double kLifeFadeTime = 1.0;
 
 // An empty armature stands in for one whose data is missing, so no gauge is ever null.
@@ -122,13 +120,14 @@ void DuelGauges::buildClock(int side, engine::Vec2 at) {
 }
 
 void DuelGauges::buildPiles(int side) {
-  const int color = ArtColor(scene_.board().LeaderColorNum[side]);
   grave_[side] = newArmature("hakaba_ani2");
   grave_[side]->setPosition(kGraveLightAt);
   if (!grave_[side]->def().movements.empty()) grave_[side]->playIndex(0);
   scene_.getGraveHitArea(side)->add(grave_[side].get());
   deck_[side] = newArmature("tefuda_ani");
-  deck_[side]->setPosition(kDeckLightAt[color - 1]);
+  // On the deck itself, in the deck box's space.
+  engine::Node* box = scene_.getDeckHitArea(side);
+  deck_[side]->setPosition(box->toLocal(scene_.getUnitLayer()->toWorld(scene_.DeckPosition(side))));
   if (hasMovement(*deck_[side], "hikari_1")) deck_[side]->play("hikari_1");
   deck_[side]->onMovement = [](engine::Rig& rig, engine::RigMovementEvent type, const std::string& movement) {
     if (type == engine::RigMovementEvent::Complete && movement == "hikari_2") rig.play("hikari_1");
