@@ -248,7 +248,8 @@ void Api2::finish(const std::string& apiName, const std::string& tid, int error)
 }
 
 // False when the answer was stored but cannot be used (a registration without
-// a token, a version answer without its row), which the runner must see as a failure.
+// a token, a version answer without its row, a master without rows), which the
+// runner must see as a failure.
 bool Api2::handleStoredAnswer(const ApiParams& params, const std::string& body) {
   const ApiCallInfo& info = callInfo(params.apiName);
   if (!info.table.empty()) setMaster(info.table, body);
@@ -256,8 +257,7 @@ bool Api2::handleStoredAnswer(const ApiParams& params, const std::string& body) 
   if (info.name == "getMasterVersion") return handleMasterVersion();
   if (info.name == "getNewNotice") NoticeBook::mergeNotices();
   if (info.name == "openNotice") NoticeBook::openNotice(body, params.type, params.file);
-  noteMasterStored(info.name);
-  return true;
+  return noteMasterStored(info.name);
 }
 
 bool Api2::storeToken(const ApiParams& params, const std::string& body) {
@@ -283,13 +283,11 @@ int Api2::getUserDataSetsStatus() { return combinedStatus({"getUser", "getUserUn
 
 int Api2::getUserDataSetsError() { return largestError({"getUser", "getUserUnits", "getBattleClearFlag"}); }
 
+// A batch is as far as its slowest call: finished only once every call has answered.
 int Api2::combinedStatus(const std::vector<std::string>& names) {
-  int result = API_STATUS_IDLE;
-  for (const auto& name : names) {
-    int s = status(name);
-    if (s == API_STATUS_IDLE) return API_STATUS_IDLE;
-    result = std::max(result, s);
-  }
+  if (names.empty()) return API_STATUS_IDLE;
+  int result = API_STATUS_FINISHED;
+  for (const auto& name : names) result = std::min(result, status(name));
   return result;
 }
 
@@ -316,6 +314,13 @@ TableRows Api2::readTable(const std::string& apiName) {
   const ApiCallInfo* info = ApiCallTable::byName(apiName);
   if (!info) return {};
   return readLocalValues(info->table, info->fields, info->pair.type, info->pair.file);
+}
+
+bool Api2::isStored(const std::string& apiName) {
+  const ApiCallInfo* info = ApiCallTable::byName(apiName);
+  if (!info) return false;
+  const bool answered = status(apiName) == API_STATUS_FINISHED && error(apiName) == API_ERROR_NONE;
+  return answered || !LocalTables::storedText(info->table).empty();
 }
 
 TableRows Api2::readTmpNotice() {
@@ -373,14 +378,18 @@ bool Api2::handleMasterVersion() {
 }
 
 // The current version row gains a master's number only once that master is
-// stored, so a master that failed or never arrived is asked for again next start.
-void Api2::noteMasterStored(const std::string& apiName) {
+// stored with rows, so a master that failed, came back without rows or never
+// arrived is asked for again next start. False for a master without rows.
+bool Api2::noteMasterStored(const std::string& apiName) {
   auto pending = pendingVersions.find(apiName);
-  if (pending == pendingVersions.end()) return;
-  auto current = readTable("getCurrentMasterVersion");
-  current["0"][pending->second.first] = pending->second.second;
-  LocalTables::storeRows(CURRENT_VERSION_TABLE, current, callInfo("getCurrentMasterVersion").pair);
+  if (pending == pendingVersions.end()) return true;
+  auto [field, version] = pending->second;
   pendingVersions.erase(pending);
+  if (readTable(apiName).empty()) return false;
+  auto current = readTable("getCurrentMasterVersion");
+  current["0"][field] = version;
+  LocalTables::storeRows(CURRENT_VERSION_TABLE, current, callInfo("getCurrentMasterVersion").pair);
+  return true;
 }
 
 int Api2::getMasterVersionStatus() {

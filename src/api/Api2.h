@@ -126,6 +126,9 @@ class Api2 {
                                    int file);
   // The stored table of an API name, read with its fields and pair.
   static TableRows readTable(const std::string& apiName);
+  // True when the call has just been answered, or an earlier answer is kept in
+  // the store, readable or not (an empty answer keeps no text).
+  static bool isStored(const std::string& apiName);
   static TableRows readUser() { return readTable("getUser"); }
   static TableRows readUserUnits() { return readTable("getUserUnits"); }
   static TableRows readBattleClearFlag() { return readTable("getBattleClearFlag"); }
@@ -196,7 +199,7 @@ class Api2 {
   static bool handleStoredAnswer(const ApiParams& params, const std::string& body);
   static bool storeToken(const ApiParams& params, const std::string& body);
   static bool handleMasterVersion();
-  static void noteMasterStored(const std::string& apiName);
+  static bool noteMasterStored(const std::string& apiName);
   static int combinedStatus(const std::vector<std::string>& names);
   static int largestError(const std::vector<std::string>& names);
 

@@ -13,10 +13,11 @@ void DataSetting::setMasters(GameStatus& status, UnitData& units) {
   status.setLotteryMaster(Api2::readLotteryMaster());
 }
 
-void DataSetting::setUserData(GameStatus& status) {
-  status.setUserMaster(Api2::readUser());
+bool DataSetting::setUserData(GameStatus& status) {
+  if (!status.setUserMaster(Api2::readUser(), Api2::isStored("getUser"))) return false;
   status.setUserUnitMaster(Api2::readUserUnits());
   status.questData.setClearMasterData(Api2::readBattleClearFlag());
   status.setUnitRecodeMaster(Api2::readBook());
   status.setNoticeTableMaster(Api2::readCurrentNotice());
+  return true;
 }

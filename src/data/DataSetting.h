@@ -15,6 +15,7 @@ class DataSetting {
 
   // The player record (before the owned units, which take its deck count), the owned
   // units, the battle clear flags, the picture book and the notices. Main thread.
-  static void setUserData(GameStatus& status);
-  static void setUserData() { setUserData(GameStatus::getInstance()); }
+  // False, with nothing else read, when the stored user table gave no record.
+  static bool setUserData(GameStatus& status);
+  static bool setUserData() { return setUserData(GameStatus::getInstance()); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/MissingCell.h"
 #include "data/RefusalDialog.h"
 #include "data/TableWalker.h"
 #include "data/UnitData.h"
@@ -143,21 +144,33 @@ int GameStatus::rankExpOf(int rank) const {
   return PlayerStatus::kInitialRankExp;
 }
 
-void GameStatus::setUserMaster(const TableRows& rows) {
+bool GameStatus::setUserMaster(const TableRows& rows, bool userStored) {
   engine::log("setUserMaster");
   if (rows.empty()) {
     engine::log("  no status!");
-    playerStatus.init();
-    return;
+    // Only a store that never held a user starts a new record; an empty or
+    // unreadable table must not cost a player the progress held in memory.
+    if (!userStored) playerStatus.init();
+    return !userStored;
   }
-  if (!TableWalker::one("user", "0", [&](const std::string&) { readUserRow(rows); })) return;
+  if (!TableWalker::one("user", "0", [&](const std::string&) { readUserRow(rows); })) return false;
   engine::log("setUserMaster finish");
+  return true;
 }
 
-// Reads the whole row before it changes the record, so an incomplete row changes nothing.
+// Reads the whole row before it changes the record, so a row without a field the
+// game plays with changes nothing. The fields the client only stores may be
+// missing: they keep their values and are logged.
 void GameStatus::readUserRow(const TableRows& rows) {
   auto str = [&](const char* field) { return Utility::getMasterItemStr(rows, "0", field); };
   auto num = [&](const char* field) { return Utility::getMasterItemInt(rows, "0", field); };
+  auto storedOnly = [&](const char* field, int& value) {
+    try {
+      value = num(field);
+    } catch (const MissingCell&) {
+      engine::log("user: row \"0\" has no cell \"%s\", kept %d", field, value);
+    }
+  };
   PlayerStatus p = playerStatus;
   p.name = str("name");
   p.exp = num("exp");
@@ -170,13 +183,13 @@ void GameStatus::readUserRow(const TableRows& rows) {
   p.ticket = num("ticket");
   p.ticketMax = num("ticket_max");
   engine::log("turn-1");
-  p.duelRank = num("duel_rank_id");
-  p.duelPoint = num("duel_point");
+  storedOnly("duel_rank_id", p.duelRank);
+  storedOnly("duel_point", p.duelPoint);
   p.unitNumber = num("unit_number");
   p.unitMax = num("unit_max");
-  p.wins = num("wins");
-  p.loses = num("loses");
-  p.currentConsecutiveWins = num("current_consecutive_wins");
+  storedOnly("wins", p.wins);
+  storedOnly("loses", p.loses);
+  storedOnly("current_consecutive_wins", p.currentConsecutiveWins);
   const std::string idStr = str("id_str");
   p.rankExp = rankExpOf(p.rank);
   engine::log("turn-2");

@@ -74,8 +74,10 @@ class GameStatus {
   void setLotteryMaster(const TableRows& rows);
 
   // User-data setters (main thread). setUserMaster must run before setUserUnitMaster,
-  // which assigns the local decks 1 to deckNumber.
-  void setUserMaster(const TableRows& rows);
+  // which assigns the local decks 1 to deckNumber. setUserMaster answers false when
+  // the rows gave no record: the record is kept, except that a store which never
+  // held a user (userStored false) starts a new one.
+  bool setUserMaster(const TableRows& rows, bool userStored = true);
   void setUserUnitMaster(const TableRows& rows);
   void setNoticeTableMaster(const TableRows& rows);
   void setUnitRecodeMaster(const TableRows& rows);

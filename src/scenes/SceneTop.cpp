@@ -5,6 +5,7 @@
 
 #include "api/Api2.h"
 #include "api/ApiCallType.h"
+#include "data/DataSetting.h"
 #include "data/GameStatus.h"
 #include "data/UnitData.h"
 #include "data/Utility.h"
@@ -292,9 +293,12 @@ void SceneTop::addTopPageParts() {
   topPage_->add(banner_);
 }
 
+// The calls that a failed batch left queued run first in the next one, so a
+// retry adds only the others.
 void SceneTop::startDownloads() {
   apiManager_.resetMember();
-  for (const auto& [code, first] : kDownloads) apiManager_.addApiProcess(code, first, "");
+  for (const auto& [code, first] : kDownloads)
+    if (!isQueued(code)) apiManager_.addApiProcess(code, first, "");
   apiManager_.setDLErrCallback([this] { onDownloadError(); });
   apiManager_.setDLEndCallback([this] { onDownloadEnd(); });
 }
@@ -385,9 +389,12 @@ void SceneTop::UserStatus_update() {
                                       static_cast<float>(player.crystal), static_cast<float>(player.ticket)};
   for (int i = 0; i < SHOWN_COUNT; ++i)
     shown_[i] = getStatusNumMVC(shown_[i], targets[i], i == SHOWN_COIN ? 2 * easingStep_ : easingStep_);
-  missingStamina_ = player.staminaMax - player.stamina;
-  setBarWidth(staminaBar_, kBarWidth * shown_[SHOWN_STAMINA] / shown_[SHOWN_STAMINA_MAX]);
-  setBarWidth(expBar_, kBarWidth * shown_[SHOWN_EXP] / shown_[SHOWN_EXP_SPAN]);
+  // Stamina above its cap has nothing left to count down.
+  missingStamina_ = std::max(0, player.staminaMax - player.stamina);
+  // The bars measure the easing numbers against the real cap and span: the shown
+  // cap and span ease as well, and would make a bar shrink while its number grows.
+  setBarWidth(staminaBar_, kBarWidth * shown_[SHOWN_STAMINA] / static_cast<float>(player.staminaMax));
+  setBarWidth(expBar_, kBarWidth * shown_[SHOWN_EXP] / static_cast<float>(player.rankExp));
 
   // The first frame keeps the texts of the build.
   if (!statusWritten_) {
@@ -438,13 +445,13 @@ bool SceneTop::menuEnabledAt(int item, int s) { return tutorialMenuEnabled(kMenu
 
 // --- the start-up download
 
+// A user table that gives no record is a failed download: the player keeps the
+// record held in memory and may try again.
 void SceneTop::onDownloadEnd() {
-  GameStatus& game = GameStatus::getInstance();
-  game.setUserMaster(Api2::readUser());
-  game.setUserUnitMaster(Api2::readUserUnits());
-  game.questData.setClearMasterData(Api2::readBattleClearFlag());
-  game.setUnitRecodeMaster(Api2::readBook());
-  game.setNoticeTableMaster(Api2::readCurrentNotice());
+  if (!DataSetting::setUserData()) {
+    onDownloadError();
+    return;
+  }
   Refresh();
   route();
 }
@@ -464,13 +471,24 @@ void SceneTop::route() {
   }
 }
 
-void SceneTop::onDownloadError() { showDialog(kFailureSize, kFailureButton, kFailureText); }
+bool SceneTop::isQueued(int code) const {
+  const auto& queued = apiManager_.queue();
+  return std::any_of(queued.begin(), queued.end(), [code](const auto& call) { return call.type == code; });
+}
 
-void SceneTop::showDialog(engine::Size2 size, const std::string& button, const std::string& text) {
+// Without the player's data no menu button may be enabled, so the retry is the
+// only way on and the back key must not close it.
+void SceneTop::onDownloadError() {
+  if (DialogLayer* dialog = showDialog(kFailureSize, kRetryButton, kFailureText, [this](int) { startDownloads(); }))
+    dialog->setBackkeyClose(false);
+}
+
+DialogLayer* SceneTop::showDialog(engine::Size2 size, const std::string& button, const std::string& text,
+                                  std::function<void(int)> onButton) {
   DialogLayer* dialog = DialogLayer::create(true);
-  if (!dialog) return;
-  FlexibleWindow* window = dialog->makeTemplateDialog(effect_, size, button, [](int) {});
-  if (!window) return;
+  if (!dialog) return nullptr;
+  FlexibleWindow* window = dialog->makeTemplateDialog(effect_, size, button, std::move(onButton));
+  if (!window) return dialog;
   if (DecorateLabel* message = DecorateLabel::create()) {
     message->setAnchorPoint({0.5f, 0.5f});
     message->setHorizon(engine::HAlign::Centre);
@@ -479,6 +497,7 @@ void SceneTop::showDialog(engine::Size2 size, const std::string& button, const s
     message->setText(text);
     window->add(message);
   }
+  return dialog;
 }
 
 // --- the top page

@@ -27,6 +27,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 class DecorateLabel;
+class DialogLayer;
 
 class SceneTop : public SceneLayer {
  public:
@@ -40,7 +41,7 @@ class SceneTop : public SceneLayer {
   static constexpr double kSlideTime = 0.15;
   static constexpr float kSlideDistance = 640.0f;
   static constexpr const char* kFailureText = "通信に失敗しました。";
-  static constexpr const char* kFailureButton = "Ｏ　Ｋ";
+  static constexpr const char* kRetryButton = "リトライ";
   static constexpr const char* kRefusalButton = "O K";
   static constexpr const char* kRefusalText =
       "デッキにセットされていない#{i16}があります。\n\n所持一覧BOXから対象の#{i16}を\n合成対象BOXに上フリックしてください。"
@@ -117,7 +118,9 @@ class SceneTop : public SceneLayer {
   void startSwitch(int id);
   void switchTo(int id);
   void unlock();
-  void showDialog(engine::Size2 size, const std::string& button, const std::string& text);
+  DialogLayer* showDialog(engine::Size2 size, const std::string& button, const std::string& text,
+                          std::function<void(int)> onButton = [](int) {});
+  bool isQueued(int code) const;
   static void setBarWidth(engine::Sprite* bar, float width);
   static int slotOf(int id);
 

@@ -140,6 +140,7 @@ TEST_F(ServerIntegration, RegistersChecksNamesAndReadsThePlayer) {
 
 TEST_F(ServerIntegration, TheTitleBatchFetchesMastersAndImagesThenAsksForNothingNew) {
   ApiManager runner;
+  int mastersAwaitedAfterTheVersionCall = 0;
   auto title = [&] {
     runner.resetMember();
     for (int code : {API_GET_MASTER_VERSION, API_GET_HELP_MASTER, API_GET_NPC_UNITS, API_GET_CUTIN_IMAGES,
@@ -148,14 +149,21 @@ TEST_F(ServerIntegration, TheTitleBatchFetchesMastersAndImagesThenAsksForNothing
     }
     return runUntil([&] {
       runner.DownloadUpdata(nullptr);
+      if (runner.done() == 1 && runner.step() == 2) {  // the version call has just ended
+        for (const auto& name : Api2::masterApiNames)
+          mastersAwaitedAfterTheVersionCall += Api2::status(name) != API_STATUS_FINISHED;
+      }
       return runner.getNetworkState() == NETWORK_DONE || runner.getNetworkState() == NETWORK_FAILED;
     });
   };
+  plant(ApiCallTable::byName("getQuestMaster")->path, Fault::Kind::Delay, 0, 1, 1);  // a slow first start
   ASSERT_TRUE(title());
   ASSERT_EQ(runner.getNetworkState(), NETWORK_DONE);
   EXPECT_EQ(Api2::masterApiNames.size(), 13u);
-  // The masters still in flight arrive in the background.
-  ASSERT_TRUE(runUntil([] { return Api2::readTable("getCurrentMasterVersion")["0"].size() == 13; }));
+  // The version call ends only once every master it asked for is in.
+  EXPECT_EQ(mastersAwaitedAfterTheVersionCall, 0);
+  EXPECT_EQ(Api2::readTable("getCurrentMasterVersion")["0"].size(), 13u);
+  EXPECT_FALSE(Api2::readQuestMaster().empty());
   EXPECT_FALSE(Api2::readUnitMaster().empty());
   EXPECT_FALSE(Api2::readHelpMaster().empty());
   EXPECT_TRUE(UnitImages::decodeImage("FullSizeUnit", "unit_illust_00135.enc"));

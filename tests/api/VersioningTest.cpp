@@ -70,14 +70,15 @@ TEST(Versioning, FirstStartRequestsEveryMasterAndRecordsEachOnceStored) {
   EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_SENT);
   EXPECT_TRUE(currentRow().empty());  // nothing recorded while the masters are in flight
   rig.steps(2);
-  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED);
-  EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_NONE);
+  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_SENT);  // the skill master is still awaited
   auto current = currentRow();
   EXPECT_EQ(current.size(), 12u);
   EXPECT_EQ(current.count("skill_updated"), 0u);
   EXPECT_EQ(current["unit_updated"], "5");
   rig.steps(10);  // the skill master's re-sends run out
   EXPECT_EQ(Api2::error("getSkillMaster"), API_ERROR_NO_ANSWER);
+  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_NO_ANSWER);
 
   // Next start: the same versions ask only for the master that never arrived.
   Api2::reset();
@@ -90,7 +91,7 @@ TEST(Versioning, FirstStartRequestsEveryMasterAndRecordsEachOnceStored) {
   EXPECT_EQ(rig.scripted->sent().size(), before + 2);
 }
 
-TEST(Versioning, RaisedFieldsAreRequestedAndTheFirstAnswerEndsTheWait) {
+TEST(Versioning, RaisedFieldsAreRequestedAndOnlyTheLastAnswerEndsTheWait) {
   ApiRig rig;
   LocalTables::setMaster("master_current_version", ApiRig::answer("getMasterVersion", versionRow(4)));
   rig.script("getMasterVersion", 200, versionRow(4, R"("unit_updated":"5","skill_updated":"6")"));
@@ -100,11 +101,14 @@ TEST(Versioning, RaisedFieldsAreRequestedAndTheFirstAnswerEndsTheWait) {
   rig.steps(1);
   EXPECT_EQ(mastersRequested(rig), (std::vector<std::string>{"getSkillMaster", "getUnitMaster"}));
   rig.steps(1);
-  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED);  // the skill master is in
+  EXPECT_EQ(Api2::status("getSkillMaster"), API_STATUS_FINISHED);
   EXPECT_EQ(Api2::status("getUnitMaster"), API_STATUS_SENT);
+  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_SENT);  // the unit master is still awaited
   EXPECT_EQ(currentRow()["skill_updated"], "6");
   EXPECT_EQ(currentRow()["unit_updated"], "4");
   rig.steps(2);
+  EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_NONE);
   EXPECT_EQ(currentRow()["unit_updated"], "5");
   EXPECT_EQ(Api2::readUnitMaster()["1"]["name"], "u");
 }
@@ -154,4 +158,38 @@ TEST(Versioning, FailuresOfTheVersionCallOrOfAFirstMaster) {
   EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED);
   EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_REJECTED);
   EXPECT_TRUE(currentRow().empty());
+}
+
+TEST(Versioning, AMasterWithoutRowsFailsAndIsAskedForAgain) {
+  struct Case {
+    const char* name;
+    std::string json;
+  } cases[] = {
+      {"an empty object", "{}"},
+      {"only a token", R"({"token":"t","token_flag":1})"},
+      {"rows that are not objects", R"({"1":"u","2":3})"},
+      {"an array", R"([{"name":"u"}])"},
+      {"undecodable", "garbage"},
+  };
+  for (const auto& c : cases) {
+    ApiRig rig;
+    LocalTables::setMaster("master_current_version", ApiRig::answer("getMasterVersion", versionRow(4)));
+    rig.script("getMasterVersion", 200, versionRow(4, R"("unit_updated":"5","skill_updated":"5")"));
+    rig.script("getSkillMaster", 200, R"({"1":{"p1":"a"}})", 1);
+    rig.script("getUnitMaster", 200, c.json, 1);
+    Api2::getMasterVersion();
+    rig.steps(3);
+    EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED) << c.name;
+    EXPECT_EQ(Api2::error("getUnitMaster"), API_ERROR_REJECTED) << c.name;
+    EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_REJECTED) << c.name;
+    EXPECT_EQ(currentRow()["unit_updated"], "4") << c.name;
+    EXPECT_EQ(currentRow()["skill_updated"], "5") << c.name;
+
+    Api2::reset();
+    Api2::init();
+    rig.script("getMasterVersion", 200, versionRow(4, R"("unit_updated":"5","skill_updated":"5")"));
+    Api2::getMasterVersion();
+    rig.steps(1);
+    EXPECT_EQ(Api2::masterApiNames, (std::vector<std::string>{"getUnitMaster"})) << c.name;
+  }
 }

@@ -68,3 +68,23 @@ TEST_F(DataSettingTest, AnEmptyStoreKeepsTheUnitTableAndEmptiesTheBattleTable) {
   EXPECT_TRUE(status.rankTable.empty());
   EXPECT_TRUE(status.npcDeck.rows.empty());
 }
+
+TEST_F(DataSettingTest, AnUnreadableUserTableKeepsThePlayerAndReadsNothingElse) {
+  status.playerStatus.tutorialProgress = 99;
+  status.playerStatus.gold = 70;
+  storeAnswer("getUserUnits", {{"31", {{"unit_id", "17"}, {"current_grade", "1"}, {"current_cost", "0"},
+                                       {"skill_open_flag", "0"}, {"protect", "2"}, {"deck_id", "1"}}}});
+  for (const char* stored : {"garbage", "e30="}) {  // not Base64 of a cipher text; "{}" in Base64
+    LocalTables::setMaster("user", stored);
+    EXPECT_FALSE(DataSetting::setUserData(status)) << stored;
+    EXPECT_EQ(status.playerStatus.tutorialProgress, 99) << stored;
+    EXPECT_EQ(status.playerStatus.gold, 70) << stored;
+    EXPECT_TRUE(status.playerCards.empty()) << stored;
+  }
+
+  // A store that never held a user starts a new record.
+  engine::Prefs::shared().clear();
+  EXPECT_TRUE(DataSetting::setUserData(status));
+  EXPECT_EQ(status.playerStatus.tutorialProgress, 0);
+  EXPECT_EQ(status.playerStatus.gold, 0);
+}

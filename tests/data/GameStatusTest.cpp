@@ -180,21 +180,48 @@ TEST_F(GameStatusTest, RankSpanFallsBackWhenTheRankTableIsShort) {
   }
 }
 
-TEST_F(GameStatusTest, UserTableEmptyResetsAndIncompleteChangesNothing) {
+TEST_F(GameStatusTest, AnEmptyUserTableKeepsTheRecordUnlessNoUserWasEverStored) {
   status.playerStatus.tutorialProgress = 99;
   status.playerStatus.gold = 5;
-  status.setUserMaster({});
+  engine::LogCapture log;
+  EXPECT_FALSE(status.setUserMaster({}));
+  EXPECT_EQ(status.playerStatus.tutorialProgress, 99);
+  EXPECT_EQ(status.playerStatus.gold, 5);
+  EXPECT_TRUE(log.contains("  no status!"));
+
+  // A fresh store: the record starts anew.
+  EXPECT_TRUE(status.setUserMaster({}, false));
   EXPECT_EQ(status.playerStatus.tutorialProgress, 0);
   EXPECT_EQ(status.playerStatus.gold, 0);
+}
 
-  status.playerStatus.gold = 5;
+TEST_F(GameStatusTest, AUserRowWithoutAStoredOnlyFieldReadsTheRestAndLogsTheMissingOne) {
+  status.playerStatus.loses = 8;
+  status.playerStatus.duelPoint = 11;
   Row user = userRow();
   user.erase("loses");
+  user.erase("duel_point");
   engine::LogCapture log;
-  status.setUserMaster({{"0", user}});
+  EXPECT_TRUE(status.setUserMaster({{"0", user}}));
+  EXPECT_EQ(status.playerStatus.gold, 1000);
+  EXPECT_EQ(status.playerStatus.wins, 5);
+  EXPECT_EQ(status.playerStatus.loses, 8);
+  EXPECT_EQ(status.playerStatus.duelPoint, 11);
+  EXPECT_EQ(status.userIdStr, "U123");
+  EXPECT_TRUE(log.contains("user: row \"0\" has no cell \"loses\", kept 8"));
+  EXPECT_TRUE(log.contains("user: row \"0\" has no cell \"duel_point\", kept 11"));
+  EXPECT_TRUE(log.contains("setUserMaster finish"));
+}
+
+TEST_F(GameStatusTest, AUserRowWithoutAFieldOfPlayChangesNothingAndFails) {
+  status.playerStatus.gold = 5;
+  Row user = userRow();
+  user.erase("stamina");
+  engine::LogCapture log;
+  EXPECT_FALSE(status.setUserMaster({{"0", user}}));
   EXPECT_EQ(status.playerStatus.gold, 5);
   EXPECT_TRUE(status.userIdStr.empty());
-  EXPECT_TRUE(log.contains("user: row \"0\" skipped, no cell \"0\" / \"loses\""));
+  EXPECT_TRUE(log.contains("user: row \"0\" skipped, no cell \"0\" / \"stamina\""));
   EXPECT_FALSE(log.contains("setUserMaster finish"));
 }
 

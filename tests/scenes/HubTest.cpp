@@ -24,6 +24,7 @@
 #include "engine/net/ScriptedTransport.h"
 #include "scenes/SceneTop.h"
 #include "server/ControlInterface.h"
+#include "server/FaultInjector.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -64,7 +65,10 @@ class Hub : public ::testing::Test {
     SceneTop::setPageMaker([this](int page, engine::Vec2) { return std::make_unique<RecordingPage>(pages()[page]); });
     logs.emplace_back();
   }
-  ~Hub() override { SceneTop::setPageMaker(nullptr); }
+  ~Hub() override {
+    SceneTop::setPageMaker(nullptr);
+    loopbackServer().core().faults.clear();
+  }
 
   // A registered player on the local server.
   void registerPlayer(const std::string& name = "ハブ") {
@@ -104,6 +108,28 @@ class Hub : public ::testing::Test {
   void tapMenu(SceneTop* hub, int item) {
     engine::Node* button = hub->menuItem(item);
     rig.h.tap(button->toWorld({button->contentSize().w / 2, button->contentSize().h / 2}));
+  }
+
+  // The next answer to a call of that server path is spoiled with the status.
+  static void spoilNext(const std::string& path, int status) {
+    Fault fault;
+    fault.kind = Fault::Kind::Status;
+    fault.status = status;
+    fault.remaining = 1;
+    loopbackServer().core().faults.plant(path, fault);
+  }
+  // Frames until the failure dialog offers its retry; then taps it.
+  void retryAfterFailure(SceneTop* hub) {
+    ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
+    rig.seconds(0.5);
+    engine::MenuButton* retry = buttonShowing(hub->effectLayer(), SceneTop::kRetryButton);
+    rig.h.tap(retry->toWorld({retry->contentSize().w / 2, retry->contentSize().h / 2}));
+  }
+  static engine::MenuButton* buttonShowing(engine::Node* node, const std::string& text) {
+    if (auto* button = dynamic_cast<engine::MenuButton*>(node); button && has(textsIn(button), text)) return button;
+    for (const auto& child : node->children())
+      if (engine::MenuButton* found = buttonShowing(child.get(), text)) return found;
+    return nullptr;
   }
 
   // The pages of the latest hub, by page number.
@@ -306,12 +332,55 @@ TEST_F(Hub, TheDownloadsFailureOpensNoPage) {
   SceneTop* hub = open(99, PAGE_QUEST);
   rig.seconds(0.5);
   EXPECT_TRUE(has(textsIn(hub->effectLayer()), SceneTop::kFailureText));
-  EXPECT_TRUE(has(textsIn(hub->effectLayer()), SceneTop::kFailureButton));
+  EXPECT_TRUE(has(textsIn(hub->effectLayer()), SceneTop::kRetryButton));
   EXPECT_FALSE(hub->baseLayer()->isVisible());
   EXPECT_EQ(hub->currentPage(), PAGE_TOP);
   EXPECT_EQ(GameStatus::getInstance().returnPage, PAGE_QUEST);
   EXPECT_EQ(GameStatus::getInstance().playerStatus.name, "前の名前");
   for (auto& [id, log] : pages()) EXPECT_FALSE(log.displayed) << id;
+}
+
+TEST_F(Hub, AFailedDownloadOffersARetryThatRunsTheFiveCallsAgain) {
+  registerPlayer("再挑戦");
+  spoilNext("user/getOne", 400);
+  SceneTop* hub = open(10);  // no menu button is enabled at this step
+  ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
+  rig.seconds(0.5);
+  for (int item = 0; item < SceneTop::MENU_COUNT; ++item) EXPECT_FALSE(hub->menuItem(item)->isEnabled()) << item;
+  // The back key leaves the only way on in place.
+  rig.h.pressKey(engine::kKeyBack);
+  rig.seconds(0.5);
+  ASSERT_NE(buttonShowing(hub->effectLayer(), SceneTop::kRetryButton), nullptr);
+
+  retryAfterFailure(hub);
+  std::vector<int> queued;
+  for (const auto& call : hub->apiManager().queue()) queued.push_back(call.type);
+  std::sort(queued.begin(), queued.end());
+  EXPECT_EQ(queued, (std::vector<int>{API_GET_USER, API_GET_USER_UNITS, API_GET_BATTLE_CLEAR_FLAG, API_GET_BOOK,
+                                      API_GET_NEW_NOTICE}));
+  ASSERT_TRUE(untilSettled(hub));
+  EXPECT_EQ(hub->currentPage(), PAGE_DECK);
+  EXPECT_EQ(GameStatus::getInstance().playerStatus.name, "再挑戦");
+}
+
+TEST_F(Hub, AUserAnswerWithoutARecordKeepsThePlayerAndFailsTheDownload) {
+  registerPlayer("記録");
+  spoilNext("user/getOne", 401);  // stored like a success, but empty
+  PlayerStatus& player = GameStatus::getInstance().playerStatus;
+  player.name = "前の記録";
+  player.gold = 77;
+  SceneTop* hub = open(99);
+  ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
+  EXPECT_TRUE(has(textsIn(hub->effectLayer()), SceneTop::kFailureText));
+  EXPECT_EQ(player.tutorialProgress, 99);
+  EXPECT_EQ(player.name, "前の記録");
+  EXPECT_EQ(player.gold, 77);
+  EXPECT_FALSE(hub->baseLayer()->isVisible());
+
+  retryAfterFailure(hub);
+  ASSERT_TRUE(untilSettled(hub));
+  EXPECT_EQ(player.name, "記録");
+  EXPECT_EQ(hub->currentPage(), PAGE_TOP);
 }
 
 TEST_F(Hub, TheMenuButtonsFollowTheTutorialStep) {
@@ -399,6 +468,45 @@ TEST_F(Hub, TheStatusBarCountsUpFromZeroAndShowsTheStaminaCountdown) {
   rig.h.step();
   EXPECT_EQ(player.stamina, 100);
   EXPECT_TRUE(has(textsIn(hub), "あと01：20"));
+}
+
+TEST_F(Hub, WhileTheNumbersEaseTheBarsGrowAgainstTheRealCapAndSpan) {
+  rig.h.http().setFallback({400, "", 1});
+  PlayerStatus& player = GameStatus::getInstance().playerStatus;
+  player.rank = 1;
+  player.exp = 30;
+  player.rankExp = 60;
+  player.stamina = 90;
+  player.staminaMax = 180;
+  player.recoveryTime = engine::Clock::now();
+  SceneTop* hub = open(99);
+  rig.h.step();
+  // One step from 0 towards 90: 90 - (sqrt 90 - 1)^2, about 18 of 180.
+  EXPECT_NEAR(hub->staminaBar()->region().w, 32.5f, 0.5f);
+  float stamina = 0;
+  float exp = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    const float staminaWidth = hub->staminaBar()->region().w;
+    const float expWidth = hub->expBar()->region().w;
+    EXPECT_NEAR(staminaWidth, SceneTop::kBarWidth * hub->shown(SceneTop::SHOWN_STAMINA) / 180, 0.01f) << frame;
+    EXPECT_NEAR(expWidth, SceneTop::kBarWidth * hub->shown(SceneTop::SHOWN_EXP) / 60, 0.01f) << frame;
+    EXPECT_GE(staminaWidth, stamina) << frame;
+    EXPECT_GE(expWidth, exp) << frame;
+    stamina = staminaWidth;
+    exp = expWidth;
+    rig.h.step();
+  }
+  EXPECT_NEAR(stamina, SceneTop::kBarWidth / 2, 0.01f);
+  EXPECT_NEAR(exp, SceneTop::kBarWidth / 2, 0.01f);
+}
+
+TEST_F(Hub, StaminaAboveItsCapCountsDownNothing) {
+  PlayerStatus& player = GameStatus::getInstance().playerStatus;
+  player.stamina = 200;
+  player.staminaMax = 180;
+  SceneTop* hub = openOffline(99);
+  EXPECT_TRUE(has(textsIn(hub), "あと00：00"));
+  EXPECT_FLOAT_EQ(hub->staminaBar()->region().w, SceneTop::kBarWidth);
 }
 
 TEST_F(Hub, TheFirstFrameShowsTheTextsOfTheBuild) {
