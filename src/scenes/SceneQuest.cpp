@@ -219,8 +219,11 @@ void SceneQuest::ModeChange(int mode) {
   list_->setVisible(false);
   switch (mode) {
     case MODE_CONTINUE: {
+      // Every refresh draws the window anew: the panel holds only the latest.
+      if (resumeWindow_) resumeWindow_->detach();
       const engine::Size2 panel = resumePanel_->contentSize();
-      drawStageInfo(resumePanel_, GameStatus::getInstance().getContinue(), {panel.w / 2, panel.h / 2 + kResumeLift});
+      resumeWindow_ = drawStageInfo(resumePanel_, GameStatus::getInstance().getContinue(),
+                                    {panel.w / 2, panel.h / 2 + kResumeLift});
       resumePanel_->setVisible(true);
       break;
     }
@@ -294,7 +297,7 @@ void SceneQuest::selectQuestNum(int page, int questId) {
   ModeChange(MODE_STAGE_LIST);
 }
 
-void SceneQuest::drawStageInfo(engine::Node* layer, int battleId, engine::Vec2 position) {
+engine::Sprite* SceneQuest::drawStageInfo(engine::Node* layer, int battleId, engine::Vec2 position) {
   currentRow_ = GameStatus::getInstance().questData.getButtleStatus(battleId);
   engine::Sprite* window = placed(picture("window_quest_info.png"), {0.5f, 0.5f}, position);
   const engine::Size2 size = window->contentSize();
@@ -306,6 +309,7 @@ void SceneQuest::drawStageInfo(engine::Node* layer, int battleId, engine::Vec2 p
     text(window, {0, 1}, {32, size.h - 32}, "中断データはありません");
   }
   layer->add(window);
+  return window;
 }
 
 void SceneQuest::addStageContent(engine::Node* window, const QesStatus& row) {

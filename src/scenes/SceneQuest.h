@@ -14,6 +14,7 @@
 namespace engine {
 class MenuButton;
 class Scene;
+class Sprite;
 }  // namespace engine
 class DecorateLabel;
 class PageAndScrollLayer;
@@ -61,7 +62,8 @@ class SceneQuest : public HubPage {
 
   void loadQuestDataList(int mode, int page, PageAndScrollLayer* container);
   void selectQuestNum(int page, int questId);
-  void drawStageInfo(engine::Node* layer, int battleId, engine::Vec2 position);
+  // Answers the stage window it added to the layer.
+  engine::Sprite* drawStageInfo(engine::Node* layer, int battleId, engine::Vec2 position);
   void openStageInfoDialog(int battleId);
   int checkBattleIn(int battleId);
   void moveBattleScene(int battleId);
@@ -95,6 +97,7 @@ class SceneQuest : public HubPage {
   engine::Layer* dialogLayer_ = nullptr;
   DecorateLabel* marqueeLabel_ = nullptr;
   engine::Layer* resumePanel_ = nullptr;
+  engine::Sprite* resumeWindow_ = nullptr;
   engine::MenuButton* resumeButton_ = nullptr;
   engine::MenuButton* newQuestButton_ = nullptr;
   PageAndScrollLayer* list_ = nullptr;

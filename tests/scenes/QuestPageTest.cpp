@@ -273,6 +273,25 @@ TEST_F(QuestPage, ResumesTheStoredBattleOrClearsItForANewQuest) {
   EXPECT_EQ(quest->resumeButton()->colour(), (engine::Rgb{128, 128, 128}));
 }
 
+TEST_F(QuestPage, EveryRefreshLeavesOneStageWindowOnTheResumePanel) {
+  GameStatus::getInstance().setContinue(4);
+  SceneQuest* quest = open();
+  auto windows = [&] {
+    int count = 0;
+    for (const auto& child : quest->resumePanel()->children())
+      count += dynamic_cast<engine::Sprite*>(child.get()) != nullptr;
+    return count;
+  };
+  EXPECT_EQ(windows(), 1);
+  for (int i = 0; i < 5; ++i) quest->Reflesh();
+  EXPECT_EQ(windows(), 1);
+  GameStatus::getInstance().setContinue(0);
+  quest->ModeChange(SceneQuest::MODE_CONTINUE);
+  EXPECT_EQ(windows(), 1);
+  EXPECT_FALSE(has(quest->resumePanel(), "クエスト 2-3-1"));
+  EXPECT_TRUE(has(quest->resumePanel(), "中断データはありません"));
+}
+
 TEST_F(QuestPage, ExplainsTheQuestsOnceAtTheTutorialsQuestStep) {
   GameStatus& game = GameStatus::getInstance();
   game.playerStatus.tutorialProgress = TUTORIAL_QUEST_START;
