@@ -144,17 +144,20 @@ void SceneTitle::listenForTouches() {
 }
 
 // Only a finished tutorial is ever stored; anything else starts the player
-// over at registration.
+// over at registration, so nothing of the old user's decks or suspended
+// battle may outlive the reset.
 void SceneTitle::checkTutorial() {
   engine::Prefs& store = engine::Prefs::shared();
   const long step = std::strtol(store.getString(kTutorialKey).c_str(), nullptr, 10);
-  PlayerStatus& player = GameStatus::getInstance().playerStatus;
+  GameStatus& game = GameStatus::getInstance();
+  PlayerStatus& player = game.playerStatus;
   player.tutorialProgress = static_cast<uint8_t>(step);
   if (step == TUTORIAL_END) return;
   engine::log("--チュートリアル実行--");
   store.setString(kUserIdKey, kUnregistered);
   store.setString(kTutorialKey, "");
-  store.setString(kDeckKeys[0], "");
+  for (const char* deck : kDeckKeys) store.setString(deck, "");
+  game.setContinue(0);
   store.flush();
   player.tutorialProgress = TUTORIAL_REGIST;
 }

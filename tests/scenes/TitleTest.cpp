@@ -149,6 +149,7 @@ TEST_F(Title, AnUnfinishedTutorialResetsTheLocalUser) {
     if (c.stored) store.setString("TutorialProgress", c.step);
     store.setString("Title_UserID", "QV-7");
     for (int i = 0; i < 5; ++i) store.setString("deck_" + std::to_string(i), "3,");
+    store.setInt("ContinueID", 4);
     store.setInt("UDataDelete", 999);
     GameStatus::getInstance().playerStatus.tutorialProgress = 55;
 
@@ -156,8 +157,8 @@ TEST_F(Title, AnUnfinishedTutorialResetsTheLocalUser) {
     EXPECT_EQ(GameStatus::getInstance().playerStatus.tutorialProgress, c.resets ? 0 : 99) << c.name;
     EXPECT_EQ(store.getString("Title_UserID"), c.resets ? "未登録" : "QV-7") << c.name;
     EXPECT_EQ(store.getString("TutorialProgress"), c.resets ? "" : "99") << c.name;
-    EXPECT_EQ(store.getString("deck_0"), c.resets ? "" : "3,") << c.name;
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(store.getString("deck_" + std::to_string(i)), "3,") << c.name;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(store.getString("deck_" + std::to_string(i)), c.resets ? "" : "3,") << c.name;
+    EXPECT_EQ(store.getInt("ContinueID"), c.resets ? 0 : 4) << c.name;
     EXPECT_EQ(store.getInt("UDataDelete"), 999) << c.name;
     EXPECT_EQ(local.log.contains("--チュートリアル実行--"), c.resets) << c.name;
     SceneTitle* title = local.running<SceneTitle>();
