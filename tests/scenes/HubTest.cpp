@@ -118,9 +118,9 @@ class Hub : public ::testing::Test {
     fault.remaining = 1;
     loopbackServer().core().faults.plant(path, fault);
   }
-  // Frames until the failure dialog offers its retry; then taps it.
+  // Waits until the failure dialog offers its retry, lets it open, then taps it.
   void retryAfterFailure(SceneTop* hub) {
-    ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }));
     rig.seconds(0.5);
     engine::MenuButton* retry = buttonShowing(hub->effectLayer(), SceneTop::kRetryButton);
     rig.h.tap(retry->toWorld({retry->contentSize().w / 2, retry->contentSize().h / 2}));
@@ -344,8 +344,8 @@ TEST_F(Hub, AFailedDownloadOffersARetryThatRunsTheFiveCallsAgain) {
   registerPlayer("再挑戦");
   spoilNext("user/getOne", 400);
   SceneTop* hub = open(10);  // no menu button is enabled at this step
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
-  rig.seconds(0.5);
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }));
+  rig.seconds(0.5);  // the dialog opens
   for (int item = 0; item < SceneTop::MENU_COUNT; ++item) EXPECT_FALSE(hub->menuItem(item)->isEnabled()) << item;
   // The back key leaves the only way on in place.
   rig.h.pressKey(engine::kKeyBack);
@@ -370,7 +370,7 @@ TEST_F(Hub, AUserAnswerWithoutARecordKeepsThePlayerAndFailsTheDownload) {
   player.name = "前の記録";
   player.gold = 77;
   SceneTop* hub = open(99);
-  ASSERT_TRUE(rig.h.advanceUntil([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }, 100000));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }));
   EXPECT_TRUE(has(textsIn(hub->effectLayer()), SceneTop::kFailureText));
   EXPECT_EQ(player.tutorialProgress, 99);
   EXPECT_EQ(player.name, "前の記録");
