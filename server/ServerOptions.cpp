@@ -1,6 +1,8 @@
 #include "server/ServerOptions.h"
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -21,39 +23,57 @@ std::string ServerOptions::defaultDatabase() {
 
 const char* ServerOptions::usage() {
   return "usage: quillmar-server [--db FILE] [--host 127.0.0.1] [--port 3000] [--control-port N]\n"
-         "                       [--content DIR] [--seed N] [--clock-offset SECONDS] [--quiet]\n";
+         "                       [--content DIR] [--seed N] [--clock-offset SECONDS] [--quiet] [--help]\n"
+         "Each value may follow its option as the next argument or after '=' (--port=3000).\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::string& error) {
   ServerOptions o;
+  using Setter = std::function<bool(const std::string&)>;
+  auto inRange = [](long long lo, long long hi, auto store) {
+    return Setter([lo, hi, store](const std::string& v) {
+      long long n = 0;
+      if (!number(v, lo, hi, n)) return false;
+      store(n);
+      return true;
+    });
+  };
+  const std::map<std::string, Setter> valued = {
+      {"--host", [&](const std::string& v) { o.host = v; return true; }},
+      {"--db", [&](const std::string& v) { o.db = v; return true; }},
+      {"--content", [&](const std::string& v) { o.content = v; return true; }},
+      {"--port", inRange(0, 65535, [&](long long n) { o.port = static_cast<int>(n); })},
+      {"--control-port", inRange(0, 65535, [&](long long n) { o.controlPort = static_cast<int>(n); })},
+      {"--seed", inRange(0, INT64_MAX, [&](long long n) { o.seed = static_cast<std::uint64_t>(n); })},
+      {"--clock-offset", inRange(-1000000000000LL, 1000000000000LL, [&](long long n) { o.clockOffset = n; })},
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--quiet") {
+    const std::size_t eq = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+    const std::string name = args[i].substr(0, eq);
+    if (name == "--help" || name == "--quiet") {
+      if (eq != std::string::npos) {
+        error = name + " takes no value";
+        return std::nullopt;
+      }
+      if (name == "--help") {
+        o.help = true;
+        return o;
+      }
       o.quiet = true;
       continue;
     }
-    if (i + 1 >= args.size()) {
-      error = "missing value for " + a;
+    auto setter = valued.find(name);
+    if (setter == valued.end()) {
+      error = "unknown option " + name;
       return std::nullopt;
     }
-    const std::string& v = args[++i];
-    long long n = 0;
-    if (a == "--host") {
-      o.host = v;
-    } else if (a == "--db") {
-      o.db = v;
-    } else if (a == "--content") {
-      o.content = v;
-    } else if (a == "--port" && number(v, 0, 65535, n)) {
-      o.port = static_cast<int>(n);
-    } else if (a == "--control-port" && number(v, 0, 65535, n)) {
-      o.controlPort = static_cast<int>(n);
-    } else if (a == "--seed" && number(v, 0, INT64_MAX, n)) {
-      o.seed = static_cast<std::uint64_t>(n);
-    } else if (a == "--clock-offset" && number(v, -1000000000000LL, 1000000000000LL, n)) {
-      o.clockOffset = n;
-    } else {
-      error = "bad argument " + a + " " + v;
+    if (eq == std::string::npos && i + 1 >= args.size()) {
+      error = "missing value for " + name;
+      return std::nullopt;
+    }
+    const std::string value = eq == std::string::npos ? args[++i] : args[i].substr(eq + 1);
+    if (!setter->second(value)) {
+      error = "bad value for " + name + ": " + value;
       return std::nullopt;
     }
   }

@@ -14,8 +14,11 @@ struct ServerOptions {
   std::uint64_t seed = 1;
   long long clockOffset = 0;
   bool quiet = false;
+  bool help = false;      // --help: print the usage and stop, nothing else is read
 
-  // nullopt (with the reason in error) for a malformed command line.
+  // nullopt (with the reason in error) for a malformed command line: an unknown
+  // option, a missing or bad value. Values follow their option as the next
+  // argument or after '='.
   static std::optional<ServerOptions> parse(const std::vector<std::string>& args, std::string& error);
   static const char* usage();
   // $XDG_DATA_HOME (else ~/.local/share) + "/quillmar-of-varnel/server.sqlite".

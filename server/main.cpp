@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmar-server: %s\n%s", error.c_str(), ServerOptions::usage());
     return 2;
   }
+  if (options->help) {
+    std::fputs(ServerOptions::usage(), stdout);
+    return 0;
+  }
   try {
     std::filesystem::path db(options->db);
     if (db.has_parent_path()) std::filesystem::create_directories(db.parent_path());

@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = engine::AppOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::AppOptions::usage());
+    std::fprintf(stderr, "quillmar: %s\n%s", error.c_str(), engine::AppOptions::usage());
     return 2;
+  }
+  if (options->help) {
+    std::fputs(engine::AppOptions::usage(), stdout);
+    return 0;
   }
   engine::logTag("main", "start: frame %dx%d%s", int(options->frame.w), int(options->frame.h),
                  options->headless ? ", headless" : "");

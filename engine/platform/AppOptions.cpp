@@ -48,19 +48,33 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
        }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
   };
-  for (const std::string& arg : args) {
-    if (arg == "--headless") {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const size_t eq = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+    const std::string name = args[i].substr(0, eq);
+    if (name == "--headless" || name == "--help") {
+      if (eq != std::string::npos) {
+        error = name + " takes no value";
+        return std::nullopt;
+      }
+      if (name == "--help") {
+        o.help = true;
+        return o;
+      }
       o.headless = true;
       continue;
     }
-    size_t eq = arg.find('=');
-    auto it = valued.find(arg.substr(0, eq));
-    if (it == valued.end() || eq == std::string::npos) {
-      error = "unknown option " + arg;
+    auto it = valued.find(name);
+    if (it == valued.end()) {
+      error = "unknown option " + name;
       return std::nullopt;
     }
-    if (!it->second(arg.substr(eq + 1))) {
-      error = "bad value in " + arg;
+    if (eq == std::string::npos && i + 1 >= args.size()) {
+      error = "missing value for " + name;
+      return std::nullopt;
+    }
+    const std::string value = eq == std::string::npos ? args[++i] : args[i].substr(eq + 1);
+    if (!it->second(value)) {
+      error = "bad value for " + name + ": " + value;
       return std::nullopt;
     }
   }
@@ -68,8 +82,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
 }
 
 const char* AppOptions::usage() {
-  return "options: --size=WxH --headless --resources=DIR --writable=DIR --seed=N --step=SECONDS "
-         "--http=curl|scripted --frames=N --screenshot=FILE";
+  return "usage: quillmar [--size WxH] [--headless] [--resources DIR] [--writable DIR] [--seed N]\n"
+         "                [--step SECONDS] [--http curl|scripted] [--frames N] [--screenshot FILE] [--help]\n"
+         "Each value may follow its option as the next argument or after '=' (--size=640x960).\n";
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's command line.
+// The desktop's command line. Each value follows its option as the next
+// argument or after '=' (--size 640x960, --size=640x960).
 //
 //   --size=WxH         frame size in pixels (640x960)
 //   --headless         no window, no sound card: fixed steps, software rendering
@@ -10,6 +11,7 @@
 //   --http=curl|scripted
 //   --frames=N         stop after N frames (0: run until quit)
 //   --screenshot=FILE  write the last frame as PNG
+//   --help             print the usage and stop
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +31,9 @@ struct AppOptions {
   std::string http = "curl";
   int frames = 0;
   std::string screenshot;
+  bool help = false;  // nothing else is read after --help
 
-  // Null with a message in error on a bad or unknown option.
+  // Null with a message in error on an unknown option or a missing or bad value.
   static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);
   static const char* usage();
 };

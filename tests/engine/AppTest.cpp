@@ -58,11 +58,29 @@ TEST(AppOptions, ReadsTheDesktopCommandLine) {
   EXPECT_FALSE(defaults.seed);
 
   for (const char* bad : {"--size=640", "--size=0x960", "--seed=x", "--step=0", "--http=ftp", "--frames=-1",
-                          "--bogus=1", "--headless=yes", "size=1x1"}) {
+                          "--bogus=1", "--headless=yes", "size=1x1", "--size", "--help=1"}) {
     std::string error;
     EXPECT_FALSE(AppOptions::parse({bad}, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(AppOptions, TakesAValueAsTheNextArgumentOrAfterAnEqualsSign) {
+  AppOptions o = options({"--size", "320x480", "--frames=5", "--writable", "/w", "--headless", "--seed", "9"});
+  EXPECT_EQ(o.frame, Size2(320, 480));
+  EXPECT_EQ(o.frames, 5);
+  EXPECT_EQ(o.writableDir, "/w");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_FALSE(o.help);
+
+  std::string error;
+  EXPECT_FALSE(AppOptions::parse({"--bogus"}, error));
+  EXPECT_EQ(error, "unknown option --bogus");
+  EXPECT_FALSE(AppOptions::parse({"--frames", "--headless"}, error));  // "--headless" is no number
+  auto help = AppOptions::parse({"--help", "--bogus"}, error);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
 }
 
 TEST(App, RunsTheDelegateHeadlessForFixedSteps) {

@@ -90,12 +90,26 @@ TEST_F(Control, ServerRefusesBrokenContentAndBadOptions) {
       {{"--db", "x", "--control-port"}, false},
       {{"--db", "x", "--control-port", "0", "--host", "127.0.0.1", "--seed", "9", "--quiet"}, true},
       {{"--db", "x", "--frobnicate", "1"}, false},
+      {{"--db=x", "--port=0", "--control-port", "5", "--quiet"}, true},
+      {{"--db=x", "--port="}, false},
+      {{"--db", "x", "--quiet=1"}, false},
+      {{"--db", "x", "stray"}, false},
   };
   for (const auto& k : cases) {
     std::string error;
     EXPECT_EQ(ServerOptions::parse(k.args, error).has_value(), k.ok) << error;
   }
   std::string error;
+  auto spelled = ServerOptions::parse({"--db=x", "--port=4000", "--seed", "7"}, error);
+  ASSERT_TRUE(spelled) << error;
+  EXPECT_EQ(spelled->db, "x");
+  EXPECT_EQ(spelled->port, 4000);
+  EXPECT_EQ(spelled->seed, 7u);
+  EXPECT_FALSE(ServerOptions::parse({"--frobnicate"}, error));
+  EXPECT_EQ(error, "unknown option --frobnicate");
+  auto help = ServerOptions::parse({"--help", "--frobnicate"}, error);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
   auto defaults = ServerOptions::parse({"--db", "x"}, error);
   EXPECT_EQ(defaults->host, "127.0.0.1");
   EXPECT_EQ(defaults->port, 3000);

@@ -10,6 +10,8 @@
 
 #include "ProtocolClient.h"
 #include "ServerFixture.h"
+#include "engine/ProgramRun.h"
+#include "server/ServerOptions.h"
 
 namespace {
 
@@ -20,11 +22,27 @@ int exitCode(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::pair<int, std::string> run(const std::string& args, ProgramStream stream) {
+  return runProgram(PROGRAM + " " + args, stream);
+}
+
 }  // namespace
+
+TEST(ServerProgram, HelpPrintsTheUsageAndAnUnknownOptionAlsoFails) {
+  const auto help = run("--help", ProgramStream::Out);
+  EXPECT_EQ(help.first, 0);
+  EXPECT_EQ(help.second, ServerOptions::usage());
+  for (const char* bad : {"--frobnicate", "--frobnicate=1", "--help=yes"}) {
+    const auto refused = run(bad, ProgramStream::Err);
+    EXPECT_EQ(refused.first, 2) << bad;
+    EXPECT_NE(refused.second.find(ServerOptions::usage()), std::string::npos) << bad;
+  }
+}
 
 TEST(ServerProgram, ExitCodesTellUsageAndContentErrors) {
   EXPECT_EQ(exitCode("--port"), 2);
   EXPECT_EQ(exitCode("--db x --port nine"), 2);
+  EXPECT_EQ(exitCode("--db=x --port=nine"), 2);
   std::string dir = ServerFixture::tempDir();
   EXPECT_EQ(exitCode("--db " + dir + "/s.sqlite --port 0 --content " + dir + "/none"), 1);
 }
@@ -32,6 +50,7 @@ TEST(ServerProgram, ExitCodesTellUsageAndContentErrors) {
 TEST(ServerProgram, StartsOnTheGeneratedContentAndStopsOnSigterm) {
   // Everything the child needs is made before the fork: it may only exec.
   const std::string db = ServerFixture::tempDir() + "/nested/server.sqlite";
+  const std::string dbOption = "--db=" + db;  // both spellings of a value
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   pid_t pid = fork();
@@ -39,7 +58,7 @@ TEST(ServerProgram, StartsOnTheGeneratedContentAndStopsOnSigterm) {
   if (pid == 0) {
     dup2(out[1], STDERR_FILENO);
     close(out[0]);
-    execl(PROGRAM.c_str(), PROGRAM.c_str(), "--db", db.c_str(), "--port", "0", "--quiet", static_cast<char*>(nullptr));
+    execl(PROGRAM.c_str(), PROGRAM.c_str(), dbOption.c_str(), "--port", "0", "--quiet", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
