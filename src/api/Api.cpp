@@ -33,9 +33,11 @@ std::map<std::string, Api::Record> Api::tidMap;
 std::vector<Api::Record> Api::apiQueue;
 int Api::currentCount = 0;
 int Api::updateCount = 0;
+std::set<std::string> Api::awaitedMasters;
 engine::Layer* Api::apiLayer = nullptr;
 engine::Signals* Api::eventDispatcher = nullptr;
 void (*Api::apiIntFunc)(int) = nullptr;
+std::map<std::string, engine::Signals*> Api::listenedOn;
 Api::StatusCallback Api::statusCallback;
 Api::RowsCallback Api::rowsCallback;
 
@@ -667,25 +669,28 @@ void Api::setEventDispatcher(engine::Signals* dispatcher) { eventDispatcher = di
 
 void Api::setLayer(engine::Layer* layer) { apiLayer = layer; }
 
-// Without a dispatcher no listener is added and no event is posted.
-void Api::setGetMasterListener() {
+// Without a dispatcher no listener is added and no event is posted. Each
+// listener is added once: a second one would count every table twice.
+void Api::listenOnce(const std::string& event, std::function<void(engine::Variant*)> listener) {
   if (!eventDispatcher) return;
-  eventDispatcher->addSignalListener(GET_MASTER, [](engine::Variant* v) { onGetMaster(v ? v->asString() : ""); }, 1);
+  if (listenedOn[event] == eventDispatcher && eventDispatcher->listenerCount(event) > 0) return;
+  listenedOn[event] = eventDispatcher;
+  eventDispatcher->addSignalListener(event, std::move(listener), 1);
+}
+
+void Api::setGetMasterListener() {
+  listenOnce(GET_MASTER, [](engine::Variant* v) { onGetMaster(v ? v->asString() : ""); });
 }
 
 void Api::setGetMasterErrorListenr() {
-  if (!eventDispatcher) return;
-  eventDispatcher->addSignalListener(GET_MASTER_ERROR, [](engine::Variant*) { stopWait_CB(400); }, 1);
+  listenOnce(GET_MASTER_ERROR, [](engine::Variant*) { stopWait_CB(400); });
 }
 
 void Api::setGetMasterFinishListener() {
-  if (!eventDispatcher) return;
-  eventDispatcher->addSignalListener(GET_MASTER_FINISH,
-                                     [](engine::Variant*) {
-                                       syncMasterVersion();
-                                       stopWait_CB(200);
-                                     },
-                                     1);
+  listenOnce(GET_MASTER_FINISH, [](engine::Variant*) {
+    syncMasterVersion();
+    stopWait_CB(200);
+  });
 }
 
 // A version answer without its row cannot tell what changed, so it fails the
@@ -699,7 +704,9 @@ void Api::onGetMaster(const std::string& key) {
     updateMaster(checkUpdatedMaster());
     return;
   }
-  if (++currentCount == updateCount && eventDispatcher) eventDispatcher->emit(GET_MASTER_FINISH);
+  // Only a table that this batch asked for counts, and only once.
+  if (awaitedMasters.erase(key) == 0) return;
+  if (awaitedMasters.empty() && eventDispatcher) eventDispatcher->emit(GET_MASTER_FINISH);
 }
 
 void Api::dispatchGetMaster(const std::string& key) {
@@ -726,16 +733,19 @@ std::vector<std::string> Api::checkUpdatedMaster() {
 }
 
 void Api::updateMaster(const std::vector<std::string>& list) {
-  updateCount = static_cast<int>(list.size());
-  currentCount = 0;
-  if (list.empty()) {
+  awaitedMasters.clear();
+  std::vector<std::string> getters;
+  for (const auto& name : list) {
+    std::string apiName = MasterVersion::apiNameOf(name);
+    if (apiName.empty()) continue;
+    awaitedMasters.insert(live(apiName).table);
+    getters.push_back(apiName);
+  }
+  if (getters.empty()) {
     stopWait_CB(201);
     return;
   }
-  for (const auto& name : list) {
-    std::string apiName = MasterVersion::apiNameOf(name);
-    if (!apiName.empty()) getMaster(apiName);
-  }
+  for (const auto& apiName : getters) getMaster(apiName);
 }
 
 void Api::syncMasterVersion() { syncTable(VERSION_TABLE, CURRENT_VERSION_TABLE); }
@@ -857,6 +867,8 @@ void Api::reset() {
   retryFlag = 0;
   currentCount = 0;
   updateCount = 0;
+  awaitedMasters.clear();
+  listenedOn.clear();
   apiLayer = nullptr;
   eventDispatcher = nullptr;
   apiIntFunc = nullptr;

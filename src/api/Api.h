@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace engine {
 class Layer;
 class Signals;
+class Variant;
 class Sprite;
 }  // namespace engine
 
@@ -204,8 +206,11 @@ class Api {
   static int retryFlag;
   static std::map<std::string, Record> tidMap;
   static std::vector<Record> apiQueue;
+  // The image downloads' counters: files written, files asked for.
   static int currentCount;
   static int updateCount;
+  // The table keys that the running master batch asked for and still waits for.
+  static std::set<std::string> awaitedMasters;
   static engine::Layer* apiLayer;
   static engine::Signals* eventDispatcher;
   // Called by the answer of getCurrentToken when set.
@@ -223,7 +228,10 @@ class Api {
   static void getImageVersion(const std::string& path, const std::string& folder, const std::string& prefix,
                               StatusCallback cb);
   static void onGetMaster(const std::string& key);
+  static void listenOnce(const std::string& event, std::function<void(engine::Variant*)> listener);
 
   static StatusCallback statusCallback;
   static RowsCallback rowsCallback;
+  // The dispatcher each of Api's own listeners was added to, by event name.
+  static std::map<std::string, engine::Signals*> listenedOn;
 };

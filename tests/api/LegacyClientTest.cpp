@@ -346,6 +346,30 @@ TEST_F(Legacy, MasterVersionCheck) {
   EXPECT_EQ(Api::readCurrentMasterVersion()["0"]["help_updated"], "3");
 }
 
+TEST_F(Legacy, AMasterBatchCountsOnceEachTableItAskedForWhateverElseArrives) {
+  listenForMasters();
+  listenForMasters();  // the developer scene entered again
+  for (const char* event : {Api::GET_MASTER, Api::GET_MASTER_ERROR, Api::GET_MASTER_FINISH})
+    EXPECT_EQ(signals.listenerCount(event), 1u) << event;
+  rig.storeImages("cutin", "unit_cut_", 1, 135);
+  storeVersion("master_current_version", versionRows(1));
+  script("user/getMasterVersion", 200, LocalTables::rowsJson(versionRows(1, {{"unit_updated", 2}, {"help_updated", 3}})));
+  script("unit/getUnits", 200, R"({"1":{"name":"U"}})");
+  rig.scripted->script(url("help/getHelps"), {200, encoded("help/getHelps", R"({"1":{"title":"H"}})"), 10});
+  Api::getMasterVersion(nullptr, statusRecorder());
+  rig.steps(4);  // the unit master is in, the help master is not
+  // Neither a table the batch did not ask for, nor the same table again, nor an
+  // image batch in between brings the end nearer.
+  Api::dispatchGetMaster("master_shop");
+  Api::dispatchGetMaster("master_units");
+  Api::getCutinImages(nullptr, nullptr);
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_NE(LocalTables::storedText("master_current_version"), LocalTables::storedText("master_version"));
+  rig.steps(12);
+  EXPECT_EQ(statuses, std::vector<long>{200});
+  EXPECT_EQ(LocalTables::storedText("master_current_version"), LocalTables::storedText("master_version"));
+}
+
 TEST_F(Legacy, AFieldMissingFromTheCurrentVersionCountsAsRaised) {
   TableRows current = versionRows(1);
   current["0"].erase("shop_updated");
