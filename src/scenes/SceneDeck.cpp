@@ -159,7 +159,7 @@ void SceneDeck::ModeSet(int mode) {
       setTargetView(false);
       showActions({ACTION_LEADER, ACTION_FAVORITE});
       sortButton_->setVisible(true);
-      if (step == TUTORIAL_DECK_EDIT_START) GameStatus::getInstance().playerStatus.tutorialProgress = TUTORIAL_DECK_EDIT;
+      tutorialAdvance(TutorialEvent::DECK_EDIT_ENTERED);
       break;
     case MODE_COMPOSE:
       ReloadMedal(mode);

@@ -49,7 +49,7 @@ void SceneDeck::onTouchEnded_SortButton(const engine::Touch& touch) {
   N::placed(page, N::picture("window_unit_info.png"), N::kBottomLeft, N::kBottomLeft);
   for (int k = 0; k < DeckSort::kIcons; ++k) {
     const float x = kIconLeft + kIconSpacing * static_cast<float>(k % kIconsPerRow);
-    sortIcons_[k] = N::placed(page, N::picture(iconPicture(k, sort_.iconRule(k))), N::kBottomLeft,
+    sortIcons_[k] = N::placed(page, N::picture(iconPicture(k, 1)), N::kBottomLeft,
                               {x, k < kIconsPerRow ? kUpperRowY : kLowerRowY});
   }
   area->addButton(0, "button_win_close_01.png", "button_win_close_02.png", kCloseAt, [this, dialog] {
