@@ -81,6 +81,7 @@ void LotteryCrystal::addMedals(const std::vector<int>& units) {
   for (size_t i = 0; i < shown; ++i) {
     engine::Sprite* medal = data.DrawUnitMedal(engine::Sprite::create(), LotteryReveal::kPositions[i], units[i], true);
     if (!medal) continue;
+    medal->setCascadeOpacity(true);
     if (!options_.medalsShown) medal->setOpacity(0);
     add(medal);
   }

@@ -116,7 +116,8 @@ void LotteryReveal::addUnit(size_t i, int unitId, bool last) {
   const engine::Size2 frameSize = nameFrame_->contentSize();
   std::vector<engine::Node*> parts;
   if (engine::TextLabel* name = engine::TextLabel::create(unit.name, kFont, kNameSize)) {
-    name->setColour({255, 255, 255});
+    name->setAnchor({0.5f, 0.5f});
+    name->setTextColour({255, 255, 255});
     name->enableShadow({0, 0, 0, 255}, {1, -1});
     name->setPosition(frameSize.w / 2, frameSize.h / 2);
     nameFrame_->add(name);

@@ -33,8 +33,11 @@ constexpr float kNameTextMargin = 64;
 constexpr float kNameFieldLift = 8;
 constexpr float kNameButtonLift = 32;
 constexpr float kNameFontSize = 48;
+// Small enough for the explanation to end above the box.
+constexpr uint16_t kNameTextSize = 21;
 constexpr float kExplanationLift = 32;
 constexpr int kExplanationWidth = 448;
+constexpr uint16_t kExplanationTextSize = 20;
 constexpr const char* kNameBox = "name_box.png";
 constexpr const char* kNameFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 constexpr const char* kButton = "button_win_01_01.png";
@@ -161,6 +164,8 @@ DialogLayer* SceneUserRegist::showMessage(engine::Node* parent, engine::Size2 si
     label->setAnchorPoint({0.5f, 0.5f});
     label->setHorizon(engine::HAlign::Centre);
     label->setWidth(kExplanationWidth);
+    // The long explanations fit their tallest window only in a smaller text.
+    if (size.h > kMessageSize.h) label->setTextSize(kExplanationTextSize);
     label->setPosition(window->contentSize().w / 2, window->contentSize().h / 2 + kExplanationLift);
     label->setText(text);
     window->add(label);
@@ -188,11 +193,14 @@ void SceneUserRegist::addNameWindowParts(engine::Node* window) {
     text->setAnchorPoint({0.5f, 1});
     text->setHorizon(engine::HAlign::Centre);
     text->setWidth(static_cast<int>(size.w - kNameTextMargin));
+    text->setTextSize(kNameTextSize);
     text->setPosition(size.w / 2, size.h - kNameTextDrop);
     text->setText(kNameText);
     window->add(text);
   }
   if ((nameField_ = engine::TextField::create(kNameFieldSize, kNameBox))) {
+    // Standing on its point, so that it clears the button below.
+    nameField_->setAnchor({0.5f, 0});
     nameField_->setPosition(size.w / 2, size.h / 4 + kNameFieldLift);
     nameField_->setFont(kNameFont, kNameFontSize);
     nameField_->setTextColour({0, 0, 0});
@@ -209,6 +217,9 @@ void SceneUserRegist::addNameWindowParts(engine::Node* window) {
                                                  [this](engine::MenuButton*) { pressNameButton(); });
   button->setName("ok");
   if (engine::TextLabel* label = engine::TextLabel::create(kOkButton, DialogLayer::kFontPath, DialogLayer::kFontSize)) {
+    label->setAnchor({0.5f, 0.5f});
+    label->setTextColour({255, 255, 255});
+    label->enableShadow({0, 0, 0, 255}, {1, -1});
     label->setHAlign(engine::HAlign::Centre);
     label->setPosition(button->contentSize().w / 2, button->contentSize().h / 2);
     button->add(label);
@@ -222,6 +233,9 @@ void SceneUserRegist::addNameWindowParts(engine::Node* window) {
 
 void SceneUserRegist::pressNameButton() {
   if (apiManager_.getNetworkState() != NETWORK_IDLE || state_ == REGIST_SEND) return;
+  // The keyboard goes, so the back key reaches the dialogs that follow; a tap
+  // on the box brings it back.
+  if (nameField_) nameField_->closeInput();
   const std::string text = nameField_ ? nameField_->text() : "";
   const int length = Utility::UTF8Length(text);
   if (length == 0) {

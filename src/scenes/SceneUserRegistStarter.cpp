@@ -96,6 +96,7 @@ void SceneUserRegist::chooseColour(int colour) {
 }
 
 void SceneUserRegist::checkNetWork(int colour) {
+  if (colour_ != 0) return;
   colour_ = colour;
   results_.clear();
   starterCall_ = STARTER_LOTTERY;

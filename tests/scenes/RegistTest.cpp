@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "api/ApiCallType.h"
 #include "data/GameStatus.h"
 #include "engine/fx/Rig.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/platform/Files.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuButton.h"
@@ -118,6 +121,7 @@ class Regist : public ::testing::Test {
   void enter(R* scene, const std::string& name) {
     ASSERT_NE(scene->nameField(), nullptr);
     scene->nameField()->setText("");
+    scene->nameField()->openInput();
     rig.h.typeText(name);
     rig.h.step();
     scene->pressNameButton();
@@ -252,4 +256,188 @@ TEST_F(Regist, EachColourDrawsItsStartersMakesTheFirstTheLeaderAndEndsOnTheDeckP
     EXPECT_EQ(hub->currentPage(), PAGE_DECK);
     EXPECT_EQ(serverCount("SELECT COUNT(*) FROM user_units"), 2);
   }
+}
+
+// Each call fails once: the failure is shown, the button that retries sends
+// that call alone, and at the end the server holds one user with one starter set.
+TEST_F(Regist, AFailureAtEachCallIsShownAndOnlyThatCallIsSentAgain) {
+  struct Case {
+    const char* path;
+    int status;
+    int count;
+    int retried;
+  } cases[] = {
+      {"user/checkName", 400, 1, API_CHECK_NAME},      {"user/register", 400, 1, API_REGISTER_USER},
+      {"user/register", 500, 6, API_REGISTER_USER},    {"user/getOne", 400, 1, API_GET_USER},
+      {"lottery/doLottery", 400, 1, API_DO_LOTTERY},   {"unit/getUserUnits", 400, 1, API_GET_USER_UNITS},
+      {"unit/setProtect", 400, 1, API_SET_PROTECT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
+    useLocalServer();
+    Api2::reset();
+    Api2::init();
+    GameStatus::getInstance().playerCards.clear();
+    const bool nameStep = std::string(c.path).rfind("user/", 0) == 0;
+    R* scene = nullptr;
+    if (nameStep) {
+      scene = open();
+      ASSERT_NE(scene, nullptr);
+      plant(c.path, c.status, c.count);
+      enter(scene, "失敗");
+      ASSERT_TRUE(until([&] { return dialogWith(scene->nameLayer(), R::kFailureText) != nullptr; }));
+      // Its button only closes it: the back key may too.
+      rig.h.pressKey(engine::kKeyBack);
+      rig.h.step(12);
+      EXPECT_EQ(dialogWith(scene->nameLayer(), R::kFailureText), nullptr);
+      EXPECT_TRUE(scene->nameLayer()->isVisible());
+      scene->pressNameButton();
+    } else {
+      scene = registeredAtColours("失敗");
+      ASSERT_NE(scene, nullptr);
+      plant(c.path, c.status, c.count);
+      scene->checkNetWork(1);
+      ASSERT_TRUE(until([&] { return dialogWith(scene->colourLayer(), R::kFailureText) != nullptr; }));
+      // Its button carries the flow: the back key leaves it open.
+      rig.h.pressKey(engine::kKeyBack);
+      rig.h.step(12);
+      DialogLayer* failure = dialogWith(scene->colourLayer(), R::kFailureText);
+      ASSERT_NE(failure, nullptr);
+      auto* button = dynamic_cast<engine::MenuButton*>(failure->menu()->children().front().get());
+      button->activate();
+    }
+    rig.h.step();
+    ASSERT_EQ(scene->apiManager().queue().size(), 1u);
+    EXPECT_EQ(scene->apiManager().queue().front().type, c.retried);
+    if (nameStep) {
+      ASSERT_TRUE(atColourChoice(scene));
+      closeColourText(scene);
+      scene->checkNetWork(1);
+    }
+    ASSERT_TRUE(atCrystal(scene));
+    EXPECT_EQ(scene->results(), starterUnits(1));
+    EXPECT_EQ(serverCount("SELECT COUNT(*) FROM users"), 1);
+    EXPECT_EQ(serverCount("SELECT COUNT(*) FROM user_units"), 2);
+    EXPECT_EQ(serverCount("SELECT protect FROM user_units ORDER BY serial LIMIT 1"), 2);
+    // A colour chosen is final: another page's tap draws nothing.
+    scene->checkNetWork(2);
+    EXPECT_TRUE(idle(scene));
+    EXPECT_EQ(serverCount("SELECT COUNT(*) FROM user_units"), 2);
+  }
+}
+
+// The dialogs whose button only closes them close on the back key too; the
+// ones whose button carries the registration on stay.
+TEST_F(Regist, TheBackKeyClosesOnlyTheDialogsThatCarryNothing) {
+  R* scene = open();
+  ASSERT_NE(scene, nullptr);
+  struct Refusal {
+    std::string name;
+    const char* text;
+  } refusals[] = {{"", R::kEmptyName}, {"あいうえおかきくけ", R::kLongName}};
+  for (const Refusal& r : refusals) {
+    enter(scene, r.name);
+    rig.h.step(10);
+    ASSERT_NE(dialogWith(scene->nameLayer(), r.text), nullptr) << r.text;
+    rig.h.pressKey(engine::kKeyBack);
+    rig.h.step(12);
+    EXPECT_EQ(dialogWith(scene->nameLayer(), r.text), nullptr) << r.text;
+  }
+  enter(scene, "戻る");
+  ASSERT_TRUE(atColourChoice(scene));
+  ASSERT_TRUE(until([&] { return dialogWith(scene->colourLayer(), R::kColourText) != nullptr; }));
+  rig.h.pressKey(engine::kKeyBack);
+  rig.h.step(12);
+  EXPECT_NE(dialogWith(scene->colourLayer(), R::kColourText), nullptr);
+  closeColourText(scene);
+  scene->checkNetWork(3);
+  ASSERT_TRUE(atCrystal(scene));
+  EXPECT_EQ(GameStatus::getInstance().starterChoice, 0) << "set by the page's tap, not by the call";
+  ASSERT_TRUE(breakCrystal(scene));
+  rig.h.tap({320, 480});
+  rig.h.tap({320, 480});
+  ASSERT_TRUE(until([&] { return dialogWith(scene->resultLayer(), R::kStarterText) != nullptr; }));
+  rig.h.pressKey(engine::kKeyBack);
+  rig.h.step(12);
+  EXPECT_NE(dialogWith(scene->resultLayer(), R::kStarterText), nullptr);
+  EXPECT_EQ(rig.running<R>(), scene);
+  EXPECT_EQ(GameStatus::getInstance().playerStatus.tutorialProgress, TUTORIAL_REGIST);
+}
+
+// A restart before the end starts over with a new user; the first one keeps
+// its name and drew nothing.
+TEST_F(Regist, ARestartInTheMiddleRegistersAnewAndDrawsForTheNewUser) {
+  R* first = registeredAtColours("途中");
+  ASSERT_NE(first, nullptr);
+  Api2::reset();
+  Api2::init();
+  GameStatus::getInstance().playerCards.clear();
+  R* scene = open();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene, first);
+  EXPECT_EQ(scene->nameField()->text(), "");
+  enter(scene, "途中");
+  ASSERT_TRUE(until([&] { return dialogWith(scene->nameLayer(), R::kNameTaken) != nullptr; }));
+  press(dialogWith(scene->nameLayer(), R::kNameTaken));
+  enter(scene, "再開");
+  ASSERT_TRUE(atColourChoice(scene));
+  closeColourText(scene);
+  scene->checkNetWork(2);
+  ASSERT_TRUE(atCrystal(scene));
+  EXPECT_EQ(serverCount("SELECT COUNT(*) FROM users"), 2);
+  EXPECT_EQ(serverCount("SELECT COUNT(*) FROM user_units u JOIN users s ON s.id = u.user_id WHERE s.name = '再開'"),
+            2);
+  EXPECT_EQ(serverCount("SELECT COUNT(*) FROM user_units u JOIN users s ON s.id = u.user_id WHERE s.name = '途中'"),
+            0);
+}
+
+// Pictures of the way in, for looking at: ${build}/regist-gallery.
+TEST_F(Regist, GalleryOfTheWayIn) {
+  rig.h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{0, 0, 0}));
+  const std::string dir = std::string(QV_BINARY_DIR) + "/regist-gallery";
+  engine::Files::shared().createDir(dir);
+  auto shoot = [&](const char* name) { EXPECT_TRUE(rig.h.screenshot(dir + "/" + name)) << name; };
+  // The illustrations the title downloads.
+  Api2::start(API_GET_FULL_SIZE_UNIT_IMAGES, "", "");
+  ASSERT_TRUE(until([] { return Api2::statusOf(API_GET_FULL_SIZE_UNIT_IMAGES) == API_STATUS_FINISHED; }));
+  R* scene = open();
+  ASSERT_NE(scene, nullptr);
+  rig.h.typeText("クイルマー");
+  rig.seconds(0.5);
+  shoot("regist_name.png");
+  scene->pressNameButton();
+  ASSERT_TRUE(atColourChoice(scene));
+  rig.seconds(0.5);
+  shoot("regist_colour_text.png");
+  closeColourText(scene);
+  rig.seconds(0.5);
+  shoot("regist_colour.png");
+  scene->checkNetWork(4);
+  ASSERT_TRUE(atCrystal(scene));
+  rig.seconds(0.5);
+  shoot("regist_crystal.png");
+  for (int crack = 1; crack <= 3; ++crack) {
+    rig.h.tap({320, 480});
+    ASSERT_TRUE(until([&] { return scene->crystal()->armature()->isPaused(); }, 5));
+    rig.h.step(2);
+    shoot(("regist_crystal_crack_" + std::to_string(crack) + ".png").c_str());
+  }
+  rig.h.tap({320, 480});
+  ASSERT_TRUE(until([&] { return scene->crystal()->flashing(); }, 5));
+  rig.seconds(0.5);
+  shoot("regist_crystal_flash.png");
+  ASSERT_TRUE(until([&] { return scene->reveal() != nullptr; }, 5));
+  rig.seconds(0.8);
+  shoot("regist_reveal_first.png");
+  rig.seconds(LotteryReveal::revealTime(scene->results().size()));
+  shoot("regist_reveal_done.png");
+  rig.h.tap({320, 480});
+  rig.seconds(0.5);
+  shoot("regist_starter_text.png");
+  press(dialogWith(scene->resultLayer(), R::kStarterText));
+  ASSERT_TRUE(until([&] { return rig.running<SceneTop>() != nullptr; }));
+  SceneTop* hub = rig.running<SceneTop>();
+  ASSERT_TRUE(until([hub] { return hub->apiManager().getNetworkState() == NETWORK_IDLE; }));
+  rig.seconds(1.0);
+  shoot("regist_hub_step10.png");
 }
