@@ -10,7 +10,6 @@
 #include "engine/fx/Rig.h"
 #include "engine/fx/RigLibrary.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/stage/Stage.h"
 #include "scenes/LotteryReveal.h"
 #include "ui/DialogLayer.h"
 #include "ui/SoundManager.h"
@@ -40,17 +39,9 @@ LotteryCrystal* LotteryCrystal::open(const std::vector<int>& units, Options opti
   return crystal;
 }
 
-LotteryCrystal::~LotteryCrystal() {
-  if (touchListener_) engine::Stage::instance().input().remove(touchListener_.get());
-}
-
 bool LotteryCrystal::build(const std::vector<int>& units) {
-  dialog_ = DialogLayer::create(true);
-  if (!dialog_) return false;
-  dialog_->setOverlayLayer(options_.parent, options_.z);
-  const engine::Size2 size = dialog_->contentSize();
-  setContentSize(size);
-  setAnchor({0, 0});
+  if (!cover(options_.parent, options_.z)) return false;
+  const engine::Size2 size = contentSize();
   engine::Sprite* background = engine::Sprite::create(kBackground);
   if (background) {
     background->setPosition(size.w / 2, size.h / 2);
@@ -63,13 +54,7 @@ bool LotteryCrystal::build(const std::vector<int>& units) {
     add(particles);
   }
   addMedals(units);
-  dialog_->addNodeBGLayer(this);
-
-  touchListener_ = engine::TouchListener::create();
-  touchListener_->setSwallow(true);
-  touchListener_->onBegan = [](const engine::Touch&) { return true; };
-  touchListener_->onEnded = [this](const engine::Touch&) { tap(); };
-  engine::Stage::instance().input().addTouchListener(touchListener_.get(), this);
+  takeTaps();
   addArmature();
   return armature_ != nullptr;
 }
@@ -137,8 +122,7 @@ void LotteryCrystal::finish() {
     armature_->detach();
     armature_ = nullptr;
   }
-  if (touchListener_) engine::Stage::instance().input().remove(touchListener_.get());
-  touchListener_ = nullptr;
+  releaseTaps();
   dialog_->CloseDialog();
   if (options_.onBroken) options_.onBroken();
 }

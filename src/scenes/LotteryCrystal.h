@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RcPtr.h"
-#include "engine/input/TouchListener.h"
-#include "engine/nodes/Layer.h"
+#include "scenes/LotteryScreen.h"
 
 namespace engine {
 class Rig;
 class Sprite;
 }  // namespace engine
-class DialogLayer;
 
-class LotteryCrystal : public engine::Layer {
+class LotteryCrystal : public LotteryScreen {
  public:
   struct Options {
     // The dialog covers the screen from this layer and is added to it.
@@ -53,14 +50,12 @@ class LotteryCrystal : public engine::Layer {
   static LotteryCrystal* open(const std::vector<int>& units, Options options);
 
   explicit LotteryCrystal(Options options) : options_(std::move(options)) {}
-  ~LotteryCrystal() override;
 
-  // A tap: the cracking goes on when the crystal waits for one.
-  void tap();
+  // The cracking goes on when the crystal waits for a tap.
+  void tap() override;
   void LifeAnimPlayerFrameEvent(const std::string& bone, const std::string& event, int origin, int current);
 
   engine::Rig* armature() const { return armature_; }
-  DialogLayer* dialog() const { return dialog_; }
   bool flashing() const { return flashing_; }
 
  private:
@@ -71,8 +66,6 @@ class LotteryCrystal : public engine::Layer {
   void finish();
 
   Options options_;
-  DialogLayer* dialog_ = nullptr;
   engine::Rig* armature_ = nullptr;
-  engine::RcPtr<engine::TouchListener> touchListener_;
   bool flashing_ = false;
 };

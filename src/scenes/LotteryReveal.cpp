@@ -9,7 +9,6 @@
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextLabel.h"
-#include "engine/stage/Stage.h"
 #include "ui/DialogLayer.h"
 #include "ui/ScreenSize.h"
 #include "ui/SoundManager.h"
@@ -51,17 +50,9 @@ LotteryReveal* LotteryReveal::open(const std::vector<int>& units, Options option
   return reveal;
 }
 
-LotteryReveal::~LotteryReveal() {
-  if (touchListener_) engine::Stage::instance().input().remove(touchListener_.get());
-}
-
 bool LotteryReveal::build(const std::vector<int>& units) {
-  dialog_ = DialogLayer::create(true);
-  if (!dialog_) return false;
-  dialog_->setOverlayLayer(options_.parent, options_.z);
-  const engine::Size2 size = dialog_->contentSize();
-  setContentSize(size);
-  setAnchor({0, 0});
+  if (!cover(options_.parent, options_.z)) return false;
+  const engine::Size2 size = contentSize();
   if (engine::ColourLayer* white = engine::ColourLayer::create({255, 255, 255}, 255, size)) {
     engine::Sprite* background = picture("gacha_bg_02.png");
     background->setPosition(size.w / 2, size.h / 2);
@@ -74,13 +65,7 @@ bool LotteryReveal::build(const std::vector<int>& units) {
   addFrames();
   const size_t shown = std::min(units.size(), kMaxUnits);
   for (size_t i = 0; i < shown; ++i) addUnit(i, units[i], i + 1 == shown);
-  dialog_->addNodeBGLayer(this);
-
-  touchListener_ = engine::TouchListener::create();
-  touchListener_->setSwallow(true);
-  touchListener_->onBegan = [](const engine::Touch&) { return true; };
-  touchListener_->onEnded = [this](const engine::Touch&) { tap(); };
-  engine::Stage::instance().input().addTouchListener(touchListener_.get(), this);
+  takeTaps();
 
   running_ = true;
   engine::RcPtr<LotteryReveal> self(this);
@@ -200,7 +185,6 @@ void LotteryReveal::showCaption(bool animated) {
 }
 
 void LotteryReveal::close() {
-  if (touchListener_) engine::Stage::instance().input().remove(touchListener_.get());
-  touchListener_ = nullptr;
+  releaseTaps();
   if (dialog_) dialog_->CloseDialog();
 }

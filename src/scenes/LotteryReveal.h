@@ -10,18 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RcPtr.h"
 #include "engine/base/Vec2.h"
-#include "engine/input/TouchListener.h"
-#include "engine/nodes/Layer.h"
+#include "scenes/LotteryScreen.h"
 
 namespace engine {
 class ColourLayer;
 class Sprite;
 }  // namespace engine
-class DialogLayer;
 
-class LotteryReveal : public engine::Layer {
+class LotteryReveal : public LotteryScreen {
  public:
   struct Options {
     // The dialog covers the screen from this layer and is added to it.
@@ -52,14 +49,13 @@ class LotteryReveal : public engine::Layer {
   static double revealTime(size_t n);
 
   explicit LotteryReveal(Options options) : options_(std::move(options)) {}
-  ~LotteryReveal() override;
 
-  void tap();
+  // Completes a running reveal, else hands the tap to the caller.
+  void tap() override;
   // Closes the dialog and stops taking touches.
   void close();
 
   bool running() const { return running_; }
-  DialogLayer* dialog() const { return dialog_; }
   engine::Sprite* caption() const { return caption_; }
   const std::vector<engine::Node*>& medals() const { return medals_; }
 
@@ -71,7 +67,6 @@ class LotteryReveal : public engine::Layer {
   void showCaption(bool animated);
 
   Options options_;
-  DialogLayer* dialog_ = nullptr;
   engine::Layer* design_ = nullptr;
   engine::Sprite* nameFrame_ = nullptr;
   engine::Sprite* window_ = nullptr;
@@ -80,6 +75,5 @@ class LotteryReveal : public engine::Layer {
   // Every unit's fading parts; the last unit's stay.
   std::vector<engine::Node*> parts_;
   std::vector<engine::Node*> lastParts_;
-  engine::RcPtr<engine::TouchListener> touchListener_;
   bool running_ = false;
 };

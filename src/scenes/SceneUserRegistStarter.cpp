@@ -12,6 +12,7 @@
 #include "engine/nodes/ColourLayer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "scenes/DeckNodes.h"
 #include "scenes/LotteryCrystal.h"
 #include "scenes/LotteryReveal.h"
 #include "scenes/PageId.h"
@@ -27,24 +28,10 @@ constexpr engine::Size2 kExplanationSize{512, 928};
 constexpr engine::Size2 kMessageSize{512, 256};
 constexpr engine::Vec2 kChoiceOffset{-291, -251};
 constexpr float kArrowY = 439;
-constexpr float kArrowTravel = 16;
-constexpr double kArrowTime = 1.0;
-constexpr double kArrowEaseRate = 2;
 constexpr int kArrowZ = 50;
 constexpr int kDialogZ = 90;
 // The reward kinds that give one unit, whose id is the amount.
 constexpr int kUnitKinds[] = {1, 10, 14, 15, 16, 17};
-
-// Jumps back towards the centre, then glides outwards, for ever.
-void bounce(engine::Sprite* arrow, float outwards) {
-  using namespace engine::act;
-  arrow->run(repeatForever(sequence({call([arrow, outwards] {
-                                       arrow->setOpacity(255);
-                                       const engine::Vec2 p = arrow->position();
-                                       arrow->setPosition(p.x - outwards * kArrowTravel, p.y);
-                                     }),
-                                     easeOut(moveBy(kArrowTime, {outwards * kArrowTravel, 0}), kArrowEaseRate)})));
-}
 
 }  // namespace
 
@@ -83,7 +70,7 @@ void SceneUserRegist::addArrows() {
     engine::Sprite* arrow = picture(file);
     arrow->setPosition(x, kArrowY);
     colourLayer_->add(arrow, kArrowZ);
-    bounce(arrow, x > colourLayer_->contentSize().w / 2 ? 1 : -1);
+    DeckNodes::bounce(arrow, x > colourLayer_->contentSize().w / 2 ? 1 : -1);
   }
 }
 
