@@ -7,6 +7,8 @@
 #include "api/ApiCallType.h"
 #include "api/LocalTables.h"
 #include "duel/DeckDialog.h"
+#include "duel/DuelHitEffects.h"
+#include "duel/DuelPresentation.h"
 #include "duel/GraveDialog.h"
 
 #include <algorithm>
@@ -570,4 +572,26 @@ TEST_F(DuelSceneTest, TheStageStripsArrowIsLoadedWithTheDuelAndLeavesWithIt) {
   engine::Stage::instance().replace(engine::Scene::create());
   h.step(2);
   EXPECT_EQ(engine::RigLibrary::shared().find(DuelResultDialog::kNextArmature), nullptr);
+}
+
+TEST_F(DuelSceneTest, AnAttacksParticlePoolKeepsItsSizeWhenTheDuelIsLeftMidEffect) {
+  ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}));
+  DuelHitEffects& hits = duel->presentation().hits();
+  engine::RcPtr<MoveParticlePool> flights(hits.AttackParticlePool(0, 0));
+  engine::RcPtr<MoveParticlePool> bursts(hits.HitParticlePool(0, 0));
+  ASSERT_TRUE(flights && bursts);
+  const size_t flightCount = flights->size(), burstCount = bursts->size();
+  duel->getUnitAttackLayer()->run(hits.Particles(0, {100, 100}, {400, 600}, 1.0f, {}, 1.0f));
+  h.step(20);  // mid-flight
+  ASSERT_LT(flights->size(), flightCount);
+  engine::Stage::instance().replace(engine::Scene::create());
+  h.step(2);
+  EXPECT_EQ(flights->size(), flightCount);
+  EXPECT_EQ(bursts->size(), burstCount);
+  MoveParticle* again = flights->pop();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->parent(), nullptr);
+  EXPECT_EQ(again->refCount(), 1);  // the lent reference alone: none leaked
+  flights->push(again);
+  again->release();
 }
