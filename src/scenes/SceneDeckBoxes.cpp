@@ -146,7 +146,7 @@ void SceneDeck::DrawTabMedals(int which) {
     DrawMedalSprite& set = box.medalSprites[k];
     const DeckMedal* medal = state.medalAt(k);
     if (!medal || medal->card.unitId == 0) {
-      if (set.drawn) hideMedal(set);
+      hideMedal(set);
       continue;
     }
     DrawMedalFrame(set, medal->card);

@@ -22,6 +22,9 @@ constexpr engine::Vec2 kTargetAt{0, 592};
 constexpr int kTargetZ = 14;
 constexpr int kStatusZ = 15;
 constexpr engine::Vec2 kLabelAnchor{0, 0.5f};
+// The description runs down from its line.
+constexpr engine::Vec2 kDescriptionAnchor{0, 1};
+constexpr float kDescriptionLift = 16;
 constexpr engine::Vec2 kTargetLabels[] = {{112, 248}, {112, 208}, {112, 176}, {112, 112}};
 constexpr int kDescriptionWidth = 496;
 constexpr engine::Vec2 kTargetRarityAt{64, 112};
@@ -55,6 +58,13 @@ engine::Node* panel(engine::Node* parent, engine::Vec2 at, int z) {
   return N::placed(parent, node, N::kBottomLeft, at, z);
 }
 
+void describeBelowName(DecorateLabel* label) {
+  if (!label) return;
+  label->setWidth(kDescriptionWidth);
+  label->setAnchorPoint(kDescriptionAnchor);
+  label->setPosition(kTargetLabels[1].x, kTargetLabels[1].y + kDescriptionLift);
+}
+
 }  // namespace
 
 void SceneDeck::addPanels() {
@@ -71,7 +81,7 @@ void SceneDeck::addTargetPanel() {
   targetGauge_ = N::placed(targetPanel_, N::picture("unit_expframe.png"), N::kMiddle, kTargetGaugeAt);
   for (size_t i = 0; i < targetLabels_.size(); ++i)
     targetLabels_[i] = N::label(targetPanel_, kLabelAnchor, kTargetLabels[i], "");
-  if (targetLabels_[1]) targetLabels_[1]->setWidth(kDescriptionWidth);
+  describeBelowName(targetLabels_[1]);
   addActionButtons(targetPanel_);
 }
 
@@ -103,7 +113,7 @@ void SceneDeck::addStatusPanel() {
   statusRarity_ = N::placed(statusPanel_, N::picture("unit_rarity_01.png"), N::kMiddle, kStatusRarityAt);
   statusName_ = N::label(statusPanel_, kLabelAnchor, kTargetLabels[0], "");
   statusDescription_ = N::label(statusPanel_, kLabelAnchor, kTargetLabels[1], "");
-  if (statusDescription_) statusDescription_->setWidth(kDescriptionWidth);
+  describeBelowName(statusDescription_);
   engine::Menu* menu = N::placed(statusPanel_, engine::Menu::create(), N::kBottomLeft, N::kBottomLeft);
   engine::MenuButton* close =
       N::button("button_win_close_01.png", "button_win_close_02.png", [this] { setStatusView(false); });

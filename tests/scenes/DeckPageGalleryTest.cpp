@@ -1,6 +1,7 @@
 // Pictures of the deck page: the menu, each mode with a full box, a medal in
 // flight and the sort dialog.
 #include "DeckPageFixture.h"
+#include "engine/input/KeyCode.h"
 
 namespace {
 
@@ -29,9 +30,22 @@ TEST_F(DeckPageGallery, EachModeAFullBoxAMedalInFlightAndTheSortDialog) {
   rig.h.step(2);
   shoot("deck_medal_in_flight.png");
   settle();
+  rig.h.tap(medalAt(DeckEditor::BOX_MAIN, 1));
+  settle();
+  shoot("deck_edit_target.png");
+  rig.h.tap(deck->sortButton()->toWorld({10, 10}));
+  rig.seconds(0.3);
+  rig.h.tap(deck->sortIcon(0)->toWorld({20, 20}));
+  settle();
+  shoot("deck_sort_dialog.png");
+  rig.h.pressKey(engine::kKeyBack);
+  settle();
   deck->ModeSet(SceneDeck::MODE_COMPOSE);
   settle();
   shoot("deck_compose.png");
+  rig.h.tap(medalAt(DeckEditor::BOX_MAIN, 2));
+  settle();
+  shoot("deck_compose_unit_panel.png");
   deck->ModeSet(SceneDeck::MODE_SELL);
   settle();
   shoot("deck_sell.png");
