@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "SceneRig.h"
 #include "api/ApiCallType.h"
 #include "data/Utility.h"
+#include "engine/Resources.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Emitter.h"
+#include "engine/gfx/OffscreenRenderer.h"
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/TextLabel.h"
 #include "engine/net/ScriptedTransport.h"
@@ -346,6 +349,8 @@ TEST_F(Hub, AFailedDownloadOffersARetryThatRunsTheFiveCallsAgain) {
   SceneTop* hub = open(10);  // no menu button is enabled at this step
   ASSERT_TRUE(rig.h.advanceUntilReal([&] { return buttonShowing(hub->effectLayer(), SceneTop::kRetryButton); }));
   rig.seconds(0.5);  // the dialog opens
+  rig.h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{24, 28, 44}));
+  EXPECT_TRUE(rig.h.screenshot(testres::galleryPath("hub_download_retry.png")));
   for (int item = 0; item < SceneTop::MENU_COUNT; ++item) EXPECT_FALSE(hub->menuItem(item)->isEnabled()) << item;
   // The back key leaves the only way on in place.
   rig.h.pressKey(engine::kKeyBack);
