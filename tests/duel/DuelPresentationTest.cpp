@@ -41,18 +41,24 @@ class DuelPresentationTest : public duelscene::DuelSceneFixture {
         },
         frames);
   }
-  int fieldCard(int side) const {
-    for (const FieldColumn& column : duel->board().FieldIds[side]) {
-      for (int card : column) {
-        if (card >= 0) return card;
+  // The local server's cut-in and full pictures of the units, stored as downloaded.
+  void storePictures(const std::vector<int>& unitIds) {
+    engine::Files& files = engine::Files::shared();
+    for (const char* folder : {"cutin", "FullSizeUnit"}) {
+      files.createDir(files.writableDir() + folder);
+      for (int id : unitIds) {
+        const std::string file = engine::strf(std::string(folder) == "cutin" ? "unit_cut_%05d.enc" : "unit_illust_%05d.enc", id);
+        const std::string bytes = files.readBytes(std::string(QV_DEFAULT_CONTENT_DIR) + "/" + folder + "/" + file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        ASSERT_TRUE(files.writeBytes(UnitImages::localPath(folder, file), bytes));
       }
     }
-    return -1;
   }
 };
 
 TEST_F(DuelPresentationTest, GalleryOfADuelFromItsStartToItsEnd) {
   pictures();
+  storePictures({17, DuelBoard::FALLBACK_LEADER_ID});
   ASSERT_TRUE(start({17, 17, 17, 17, 17, 17}, {40, 40, 40, 40}));
   h.step(60);
   EXPECT_TRUE(h.screenshot(galleryPath("duel_start.png")));
@@ -83,6 +89,28 @@ TEST_F(DuelPresentationTest, GalleryOfADuelFromItsStartToItsEnd) {
       },
       60 * 200));
   EXPECT_TRUE(h.screenshot(galleryPath("duel_end.png")));
+}
+
+TEST_F(DuelPresentationTest, TheElevenArmatureFilesLoadWithTheDuelAndLeaveWithIt) {
+  const char* const files[] = {"unit_HtoB_effect/NewAnimation14.ExportJson",
+                               "unit_unlock_anim/unit_unlock_anim.ExportJson",
+                               "unit_effect_01_01/unit_effect_01_01.ExportJson",
+                               "deck_grave_anim/hakaba_ani2/hakaba_ani2.ExportJson",
+                               "deck_grave_anim/tefuda_ani/tefuda_ani.ExportJson",
+                               "life_animation/main_hp_01/main_hp_01.ExportJson",
+                               "life_animation/main_hp_02/main_hp_02.ExportJson",
+                               "life_animation/main_hp_03/main_hp_03.ExportJson",
+                               "life_animation/main_hp_04/main_hp_04.ExportJson",
+                               "main_count/main_count.ExportJson",
+                               "icon_quest_next/icon_quest_next.ExportJson"};
+  engine::RigLibrary& rigs = engine::RigLibrary::shared();
+  for (const char* file : files) rigs.removeFile(file);
+  ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}));
+  for (const char* file : files) EXPECT_TRUE(rigs.isLoaded(file)) << file;
+  engine::Stage::instance().replace(engine::Scene::create());
+  duel = nullptr;
+  h.step(3);
+  for (const char* file : files) EXPECT_FALSE(rigs.isLoaded(file)) << file;
 }
 
 // The phases the loop waits on, with the seconds between them.
