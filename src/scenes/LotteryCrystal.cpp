@@ -69,6 +69,7 @@ void LotteryCrystal::addMedals(const std::vector<int>& units) {
     medal->setCascadeOpacity(true);
     if (!options_.medalsShown) medal->setOpacity(0);
     add(medal);
+    medals_.push_back(medal);
   }
 }
 

@@ -37,7 +37,6 @@ class LotteryCrystal : public LotteryScreen {
   static constexpr const char* kCrackEvents[] = {"crack_02_start", "crack_03_start", "crack_04_start"};
   static constexpr double kFlashTime = 1.0;
   static constexpr float kFlashScale = 500.0f;
-  static constexpr float kMedalSize = 96.0f;
 
   // The shop's crystal by lottery id: gold, silver or bronze.
   static std::string shopArmature(int lotteryId);
@@ -56,6 +55,7 @@ class LotteryCrystal : public LotteryScreen {
   void LifeAnimPlayerFrameEvent(const std::string& bone, const std::string& event, int origin, int current);
 
   engine::Rig* armature() const { return armature_; }
+  const std::vector<engine::Sprite*>& medals() const { return medals_; }
   bool flashing() const { return flashing_; }
 
  private:
@@ -67,5 +67,6 @@ class LotteryCrystal : public LotteryScreen {
 
   Options options_;
   engine::Rig* armature_ = nullptr;
+  std::vector<engine::Sprite*> medals_;
   bool flashing_ = false;
 };
