@@ -1,7 +1,5 @@
 #include "server/ApiRouter.h"
 
-#include <rapidjson/document.h>
-
 #include <cstdio>
 
 #include "api/codec/Base64.h"
@@ -24,17 +22,7 @@ namespace {
 std::optional<RequestFields> decodeFields(const std::string& payload, CipherPair pair) {
   std::string json = base64_decode(payload);
   Cipher::crypt(json, pair);
-  rapidjson::Document doc;
-  // Iterative, so that no nesting, however deep, can exhaust the worker's stack.
-  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-  RequestFields fields;
-  for (const auto& m : doc.GetObject()) {
-    if (!m.value.IsString()) return std::nullopt;
-    fields[std::string(m.name.GetString(), m.name.GetStringLength())] =
-        std::string(m.value.GetString(), m.value.GetStringLength());
-  }
-  return fields;
+  return RequestJson::parseFields(json);
 }
 
 // Undoes the effect of a refused call but keeps the transaction, so the refusal is logged.

@@ -28,7 +28,15 @@ std::string decodeBase64(const char* text) {
   return out;
 }
 
-Variant readNode(const pugi::xml_node& node) {
+// Far deeper than any property list the game reads; deeper lists would exhaust the stack.
+constexpr int kMaxDepth = 64;
+
+// Reads one value; tooDeep is set, and the value left incomplete, past kMaxDepth.
+Variant readNode(const pugi::xml_node& node, int depth, bool& tooDeep) {
+  if (depth > kMaxDepth) {
+    tooDeep = true;
+    return Variant();
+  }
   const std::string tag = node.name();
   if (tag == "dict") {
     Variant out{Variant::Map{}};
@@ -38,7 +46,7 @@ Variant readNode(const pugi::xml_node& node) {
       auto value = child.next_sibling();
       while (value && value.type() != pugi::node_element) value = value.next_sibling();
       if (!value) break;
-      map[child.text().get()] = readNode(value);
+      map[child.text().get()] = readNode(value, depth + 1, tooDeep);
       child = value;
     }
     return out;
@@ -46,7 +54,7 @@ Variant readNode(const pugi::xml_node& node) {
   if (tag == "array") {
     Variant out{Variant::Array{}};
     for (auto child : node.children()) {
-      if (child.type() == pugi::node_element) out.array().push_back(readNode(child));
+      if (child.type() == pugi::node_element) out.array().push_back(readNode(child, depth + 1, tooDeep));
     }
     return out;
   }
@@ -74,7 +82,12 @@ Variant PlistReader::parse(const std::string& xml) {
     return Variant();
   }
   for (auto child : root.children()) {
-    if (child.type() == pugi::node_element) return readNode(child);
+    if (child.type() != pugi::node_element) continue;
+    bool tooDeep = false;
+    Variant value = readNode(child, 1, tooDeep);
+    if (!tooDeep) return value;
+    log("PlistReader: nested deeper than %d", kMaxDepth);
+    return Variant();
   }
   return Variant();
 }

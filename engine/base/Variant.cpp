@@ -52,7 +52,11 @@ int64_t Variant::asInt64(int64_t fallback) const {
   switch (type()) {
     case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
     case Type::Int: return std::get<int64_t>(value_);
-    case Type::Double: return static_cast<int64_t>(std::get<double>(value_));
+    case Type::Double: {
+      // 2^63: NaN and every double outside the range fail one of the comparisons.
+      const double d = std::get<double>(value_), limit = 9223372036854775808.0;
+      return d >= -limit && d < limit ? static_cast<int64_t>(d) : fallback;
+    }
     case Type::String: {
       int64_t v = 0;
       return parseInt(std::get<std::string>(value_), v) ? v : fallback;

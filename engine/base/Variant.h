@@ -33,7 +33,8 @@ class Variant {
   bool isNumber() const { return type() == Type::Int || type() == Type::Double; }
 
   bool asBool(bool fallback = false) const;
-  int asInt(int fallback = 0) const;
+  int asInt(int fallback = 0) const;  // the low 32 bits of asInt64
+  // A double outside the int64 range, and NaN, answers the fallback.
   int64_t asInt64(int64_t fallback = 0) const;
   double asDouble(double fallback = 0.0) const;
   std::string asString(const std::string& fallback = "") const;

@@ -1,10 +1,12 @@
 #include "engine/fx/RigDef.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/fx/FxFile.h"
 
@@ -19,9 +21,26 @@ float number(const Json& object, const char* key, float fallback) {
   return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
 }
 
+// A number outside the int range answers the fallback.
 int integer(const Json& object, const char* key, int fallback) {
   const auto it = object.FindMember(key);
-  return it != object.MemberEnd() && it->value.IsNumber() ? int(std::lround(it->value.GetDouble())) : fallback;
+  if (it == object.MemberEnd() || !it->value.IsNumber()) return fallback;
+  const double value = it->value.GetDouble();
+  return value >= INT_MIN && value <= INT_MAX ? int(std::lround(value)) : fallback;
+}
+
+// Frames and frame counts stay this small so that their differences and their float
+// values are exact.
+constexpr double kMaxFrame = 1 << 24;
+
+// False when the member is there but is not a number within kMaxFrame of 0.
+bool frameNumber(const Json& object, const char* key, int& frame) {
+  const auto it = object.FindMember(key);
+  if (it == object.MemberEnd() || !it->value.IsNumber()) return true;
+  const double value = it->value.GetDouble();
+  if (!(value >= -kMaxFrame && value <= kMaxFrame)) return false;
+  frame = int(std::lround(value));
+  return true;
 }
 
 std::string text(const Json& object, const char* key) {
@@ -102,7 +121,7 @@ bool readTracks(const Json& entry, const RigDef& def, RigMovementDef& movement) 
       for (const Json& keyEntry : keys->GetArray()) {
         if (!keyEntry.IsObject()) return fail("a key is not an object in", movement.name);
         RigKey key;
-        key.frame = integer(keyEntry, "frame", 0);
+        if (!frameNumber(keyEntry, "frame", key.frame)) return fail("a key frame is out of range in", movement.name);
         key.pose = readPose(keyEntry, def.slots[track.slot].pose);
         const auto tween = keyEntry.FindMember("tween");
         key.tween = tween == keyEntry.MemberEnd() || !tween->value.IsBool() || tween->value.GetBool();
@@ -116,15 +135,18 @@ bool readTracks(const Json& entry, const RigDef& def, RigMovementDef& movement) 
   return true;
 }
 
-void readEvents(const Json& entry, RigMovementDef& movement) {
+bool readEvents(const Json& entry, RigMovementDef& movement) {
   const Json* events = array(entry, "events");
-  if (!events) return;
+  if (!events) return true;
   for (const Json& event : events->GetArray()) {
     if (!event.IsObject()) continue;
-    movement.events.push_back({integer(event, "frame", 0), text(event, "name"), text(event, "slot")});
+    int frame = 0;
+    if (!frameNumber(event, "frame", frame)) return fail("an event frame is out of range in", movement.name);
+    movement.events.push_back({frame, text(event, "name"), text(event, "slot")});
   }
   std::stable_sort(movement.events.begin(), movement.events.end(),
                    [](const RigEventDef& a, const RigEventDef& b) { return a.frame < b.frame; });
+  return true;
 }
 
 bool readMovements(const Json& root, RigDef& def) {
@@ -137,12 +159,13 @@ bool readMovements(const Json& root, RigDef& def) {
     if (movement.name.empty() || def.movementIndex(movement.name) >= 0) {
       return fail("movement name missing or repeated:", movement.name);
     }
-    movement.frames = integer(entry, "frames", 1);
-    if (movement.frames < 1) return fail("a movement needs at least one frame:", movement.name);
+    movement.frames = 1;
+    if (!frameNumber(entry, "frames", movement.frames) || movement.frames < 1) {
+      return fail("a movement needs from one frame to 2^24 frames:", movement.name);
+    }
     const auto loop = entry.FindMember("loop");
     movement.loop = loop != entry.MemberEnd() && loop->value.IsBool() && loop->value.GetBool();
-    if (!readTracks(entry, def, movement)) return false;
-    readEvents(entry, movement);
+    if (!readTracks(entry, def, movement) || !readEvents(entry, movement)) return false;
     def.movements.push_back(std::move(movement));
   }
   return true;
@@ -197,6 +220,10 @@ RigPose RigDef::poseAt(const RigMovementDef& movement, int slot, float frame) co
 
 std::optional<RigDef> RigDef::fromJson(const std::string& json) {
   rapidjson::Document doc;
+  if (!JsonDepth::within(json)) {
+    fail("nested too deep");
+    return std::nullopt;
+  }
   doc.Parse(json.data(), json.size());
   if (doc.HasParseError()) {
     fail("not JSON:", rapidjson::GetParseError_En(doc.GetParseError()));

@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,8 +156,16 @@ bool Files::writeBytes(const std::string& path, const std::string& bytes) const 
   return !full.empty() && writeAtomically(full, bytes);
 }
 
-bool Files::writeAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".tmp-XXXXXX";
+namespace {
+
+// A temporary file is named after its file, this mark and mkstemp's six random characters.
+const char* const kTemporaryMark = ".tmp-";
+constexpr size_t kRandomChars = 6;
+
+}  // namespace
+
+bool Files::writeAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+  std::string temp = path + kTemporaryMark + std::string(kRandomChars, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
@@ -164,12 +173,27 @@ bool Files::writeAtomically(const std::string& path, const std::string& bytes) {
   }
   const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::chmod(temp.c_str(), 0644) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!written || !closed || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
     ::unlink(temp.c_str());
     return false;
   }
   return true;
+}
+
+void Files::removeStaleTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryMark;
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0) {
+      ::unlink((dir + name).c_str());
+    }
+  }
+  ::closedir(folder);
 }
 
 int64_t Files::fileSize(const std::string& path) const {

@@ -8,6 +8,8 @@
 // Other operations take a path: an absolute one is used as it is; a relative
 // one is looked up through the search paths for reads, and is taken below the
 // writable directory for writes and createDir.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -43,8 +45,11 @@ class Files {
 
   static bool isSafeName(const std::string& name);  // no ".." component, no leading "/"
   static bool hasParentStep(const std::string& path);
-  // Writes bytes to path through a temporary file beside it; false on any failure.
-  static bool writeAtomically(const std::string& path, const std::string& bytes);
+  // Writes bytes to path through a temporary file beside it; false on any failure. The file
+  // gets the mode, whatever the umask.
+  static bool writeAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0644);
+  // Deletes the temporary files that writes of path interrupted by a kill left beside it.
+  static void removeStaleTemporaries(const std::string& path);
 
  private:
   std::string resolveForRead(const std::string& path) const;

@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
@@ -15,10 +16,11 @@ namespace engine {
 
 namespace {
 
-// The writable directory may not exist yet on a fresh machine.
+// The writable directory may not exist yet on a fresh machine. What it creates only the
+// player may enter: the store holds the API token.
 void createParents(const std::string& path) {
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    ::mkdir(path.substr(0, slash).c_str(), 0755);
+    ::mkdir(path.substr(0, slash).c_str(), 0700);
   }
 }
 
@@ -114,7 +116,7 @@ bool Prefs::flush() {
     generation = generation_;
   }
   createParents(path);
-  if (!Files::writeAtomically(path, serialise(snapshot))) return false;
+  if (!Files::writeAtomically(path, serialise(snapshot), 0600)) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   if (path == path_ && generation > written_) written_ = generation;
   return true;
@@ -154,11 +156,13 @@ std::string Prefs::serialise(const std::map<std::string, Value>& values) const {
 }
 
 void Prefs::load() {
+  Files::removeStaleTemporaries(path_);
   const std::string text = Files::shared().readBytes(path_);
   if (text.empty()) return;
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  const bool shallow = JsonDepth::within(text);
+  if (shallow) doc.Parse(text.data(), text.size());
+  if (!shallow || doc.HasParseError() || !doc.IsObject()) {
     const std::string aside = path_ + ".corrupt";
     std::rename(path_.c_str(), aside.c_str());
     log("Prefs: %s is unreadable, kept as %s; starting empty", path_.c_str(), aside.c_str());

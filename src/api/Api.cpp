@@ -15,6 +15,7 @@
 #include "api/UnitImages.h"
 #include "api/codec/Base64.h"
 #include "api/codec/Cipher.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/base/Variant.h"
 #include "engine/gfx/Texture.h"
@@ -420,6 +421,7 @@ std::vector<Api::Record> Api::loadApiQueue() {
     if (text.empty()) break;
     prefs.setString(queueKey(i), "");
     rapidjson::Document doc;
+    if (!engine::JsonDepth::within(text)) break;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) break;
     Record record;
@@ -446,7 +448,7 @@ void Api::registerUser(const std::string& name, const std::string& uuid1, const 
       tidMap.erase("registerUser");
       rapidjson::Document doc;
       std::string text = decode(r.body, pair);
-      doc.Parse(text.data(), text.size());
+      if (engine::JsonDepth::within(text)) doc.Parse(text.data(), text.size());
       // An empty token would wipe the stored one.
       if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() &&
           doc["token"].GetStringLength() > 0) {

@@ -7,11 +7,13 @@
 #include "api/LocalTables.h"
 #include "api/MasterVersion.h"
 #include "api/NoticeBook.h"
+#include "api/QueuedPayload.h"
 #include "api/UnitImages.h"
 #include "api/Uuid.h"
 #include "api/codec/Base64.h"
 #include "api/codec/Cipher.h"
 #include "api/codec/CipherKey.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Prefs.h"
@@ -205,7 +207,7 @@ void Api2::setParameterAndPost(int type, int file, const std::string& apiName, c
                                void (*callback)(const std::shared_ptr<ApiParams>&, const engine::HttpReply&)) {
   auto params = std::make_shared<ApiParams>();
   *params = ApiParams{type, file, apiName, url, tid, payload, callback, 0};
-  ApiQueue::saveApiQueue(tid, {{"apiName", apiName}, {"data", payload}, {"tid", tid}});
+  ApiQueue::saveApiQueue(tid, {{"apiName", apiName}, {"data", QueuedPayload::withoutToken(payload, {type, file})}, {"tid", tid}});
   apiStatus[apiName] = tid;
   apiStatusNumber[apiName] = API_STATUS_SENT;
   apiError[apiName] = API_ERROR_NONE;
@@ -264,6 +266,7 @@ bool Api2::storeToken(const ApiParams& params, const std::string& body) {
   std::string text = base64_decode(body);
   Cipher::crypt(text, params.type, params.file);
   rapidjson::Document doc;
+  if (!engine::JsonDepth::within(text)) return false;
   doc.Parse(text.data(), text.size());
   if (doc.HasParseError() || !doc.IsObject()) return false;
   auto it = doc.FindMember("token");
@@ -432,10 +435,14 @@ void Api2::executeQueue() {
       auto data = record.find("data");
       const ApiCallInfo* info = name == record.end() ? nullptr : ApiCallTable::byName(name->second);
       if (!info || info->path.empty() || data == record.end()) continue;
+      const bool token = info->body == ApiCallInfo::Body::TokenOnly || info->body == ApiCallInfo::Body::TokenAndTid;
       auto params = std::make_shared<ApiParams>();
       *params = ApiParams{info->pair.type, info->pair.file, info->name, baseUrl + info->path, tid,
-                          data->second, &Api2::ApiHttpResponse, 0};
-      ApiQueue::saveApiQueue(tid, record);
+                          token ? QueuedPayload::withToken(data->second, info->pair, getToken()) : data->second,
+                          &Api2::ApiHttpResponse, 0};
+      ApiQueue::saveApiQueue(tid, {{"apiName", info->name},
+                                   {"data", QueuedPayload::withoutToken(data->second, info->pair)},
+                                   {"tid", tid}});
       ApiQueue::apiNames.push_back(info->name);
       ApiPostRequest(params);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/platform/Prefs.h"
 
 std::vector<TableRows> ApiQueue::queue;
@@ -17,9 +18,10 @@ rapidjson::Value text(const std::string& s, rapidjson::Document::AllocatorType& 
   return rapidjson::Value(s.data(), static_cast<rapidjson::SizeType>(s.size()), alloc);
 }
 
-// False when the stored text is empty or is not a JSON object.
+// False when the stored text is empty, nested too deep or is not a JSON object.
 bool readQueue(rapidjson::Document& doc) {
   std::string stored = engine::Prefs::shared().getString(ApiQueue::QUEUE_KEY);
+  if (!engine::JsonDepth::within(stored)) return false;
   doc.Parse(stored.data(), stored.size());
   return !doc.HasParseError() && doc.IsObject();
 }

@@ -222,8 +222,10 @@ void GameStatus::setUserUnitMaster(const TableRows& rows) {
 }
 
 // The local decks override the server's deck ids; a card in two decks ends in the higher one.
+// A deck count from the server beyond the stored decks reads no more than those.
 void GameStatus::assignLocalDecks() {
-  for (int d = 1; d <= playerStatus.deckNumber; ++d) {
+  const int decks = std::min(playerStatus.deckNumber, kStoredDecks);
+  for (int d = 1; d <= decks; ++d) {
     for (uint64_t serial : loadDeck(d)) {
       if (serial == 0) continue;
       if (auto* card = searchPlayerUnit(serial)) card->deckId = d;

@@ -24,6 +24,8 @@ class GameStatus {
   enum { PROTECT_FAVORITE = 1, PROTECT_LEADER = 2 };
   static constexpr const char* kClientVersion = "0.0.12";
   static constexpr int kNoRankMatch = 99999999;
+  // The store keeps decks under "deck_0" to "deck_4".
+  static constexpr int kStoredDecks = 5;
 
   struct PlayerCardData {
     uint64_t serial = 0;

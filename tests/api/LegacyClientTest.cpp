@@ -455,3 +455,20 @@ TEST_F(Legacy, ReadImageMakesAFreshTextureEveryTime) {
   EXPECT_FALSE(Api::readImage("FullSizeUnit", "unit_illust_00013.enc"));
   engine::ReleasePool::instance().drain();
 }
+
+TEST_F(Legacy, ADeeplyNestedRegistrationAnswerStoresNoTokenAndDoesNotCrash) {
+  script("user/register", 200, "{\"token\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  Api::registerUser("ミナ", nullptr, statusRecorder());
+  rig.steps(2);
+  EXPECT_EQ(statuses, (std::vector<long>{200}));
+  EXPECT_EQ(Api::getToken(), "");
+}
+
+TEST_F(Legacy, ADeeplyNestedQueueRecordEndsTheLoad) {
+  auto& prefs = engine::Prefs::shared();
+  prefs.setString("api_queue_0", R"({"apiname":"battleContinue","tid":"a_b"})");
+  prefs.setString("api_queue_1", "{\"tid\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  auto loaded = Api::loadApiQueue();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0], (Api::Record{{"apiname", "battleContinue"}, {"tid", "a_b"}}));
+}

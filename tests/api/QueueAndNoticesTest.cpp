@@ -120,3 +120,51 @@ TEST(Notices, OpeningFlagsOrRemovesTheNotice) {
     EXPECT_EQ(Api2::error("openNotice"), API_ERROR_NONE);
   }
 }
+
+TEST(Queue, RecordsKeepNoTokenAndItIsAddedWhenTheyAreSent) {
+  ApiRig rig;
+  Api2::setToken("secret-token");
+  rig.scripted->setFallback({-1, "", 1});
+  Api2::startBattle("3");
+  rig.steps(8);
+  const auto original = rig.sentTo(ApiRig::url("startBattle")).front()->body();
+  EXPECT_NE(ApiRig::decodeBody(original, ApiRig::pairOf("startBattle")).find("secret-token"), std::string::npos);
+  ApiQueue::loadApiQueue();
+  ASSERT_EQ(ApiQueue::queue.size(), 1u);
+  const auto record = ApiQueue::queue.front().begin()->second;
+  EXPECT_EQ(ApiRig::decodeBody("data=" + record.at("data"), ApiRig::pairOf("startBattle")),
+            R"({"battle_id":"3","tid":")" + record.at("tid") + R"("})");
+  EXPECT_EQ(engine::Prefs::shared().getString(ApiQueue::QUEUE_KEY).find(original.substr(5)), std::string::npos);
+  ApiQueue::queue.clear();
+
+  rig.scripted->script(ApiRig::url("startBattle"), {200, ApiRig::answer("startBattle", "{}"), 1});
+  Api2::executeQueue();
+  EXPECT_EQ(rig.sentTo(ApiRig::url("startBattle")).back()->body(), original);
+}
+
+TEST(Queue, AnOlderRecordThatCarriesItsTokenIsSentAsItIs) {
+  ApiRig rig;
+  Api2::setToken("new-token");
+  const CipherPair pair = ApiRig::pairOf("startBattle");
+  const std::string payload =
+      RequestJson::getEncodedJson(pair.type, pair.file, {{"battle_id", "3"}, {"tid", "u_1"}, {"token", "old-token"}});
+  engine::Prefs::shared().setString(ApiQueue::QUEUE_KEY, R"({"u_1":{"apiName":"startBattle","data":")" + payload +
+                                                             R"(","tid":"u_1"}})");
+  rig.scripted->script(ApiRig::url("startBattle"), {200, ApiRig::answer("startBattle", "{}"), 1});
+  Api2::executeQueue();
+  ASSERT_EQ(rig.sentTo(ApiRig::url("startBattle")).size(), 1u);
+  EXPECT_EQ(rig.sentTo(ApiRig::url("startBattle")).back()->body(), "data=" + payload);
+  EXPECT_EQ(queueText().find("old-token"), std::string::npos);
+}
+
+TEST(Queue, ADeeplyNestedStoredQueueCountsAsEmpty) {
+  ApiRig rig;
+  const std::string deep = "{\"t0\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  engine::Prefs::shared().setString(ApiQueue::QUEUE_KEY, deep);
+  ApiQueue::loadApiQueue();
+  EXPECT_TRUE(ApiQueue::queue.empty());
+  ApiQueue::eraseUserDefault("t0");
+  EXPECT_EQ(queueText(), deep);
+  ApiQueue::saveApiQueue("t1", record("getUser", "t1"));
+  EXPECT_EQ(queueText(), R"({"t1":{"apiName":"getUser","data":"P+/=","tid":"t1"}})");
+}

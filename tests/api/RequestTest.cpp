@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "api/ApiQueue.h"
 #include "ApiRig.h"
 
@@ -14,6 +16,15 @@ std::string queueText() { return engine::Prefs::shared().getString(ApiQueue::QUE
 
 void storeUser(const std::string& idStr) {
   LocalTables::setMaster("user", ApiRig::answer("getUser", R"({"0":{"id_str":")" + idStr + R"(","name":"x"}})"));
+}
+
+// The request text without its "token" member.
+std::string withoutToken(std::string json) {
+  for (const char* member : {",\"token\":\"TOK\"", "\"token\":\"TOK\",", "\"token\":\"TOK\""}) {
+    auto at = json.find(member);
+    if (at != std::string::npos) return json.erase(at, std::strlen(member));
+  }
+  return json;
 }
 
 }  // namespace
@@ -47,8 +58,9 @@ TEST(Request, BodiesCarryTheMembersOfTheirCall) {
     auto at = expected.find("TID");
     if (at != std::string::npos) expected.replace(at, 3, tid);
     EXPECT_EQ(ApiRig::decodeBody(body, ApiRig::pairOf(c.apiName)), expected) << c.apiName;
-    // Every request is recorded under its tid, the master getters' too.
-    EXPECT_NE(queueText().find("\"" + tid + "\":{\"apiName\":\"" + c.apiName + "\",\"data\":\"" + body.substr(5) +
+    // Every request is recorded under its tid, the master getters' too, without the token.
+    const std::string queued = ApiRig::answer(c.apiName, withoutToken(expected));
+    EXPECT_NE(queueText().find("\"" + tid + "\":{\"apiName\":\"" + c.apiName + "\",\"data\":\"" + queued +
                                "\",\"tid\":\"" + tid + "\"}"),
               std::string::npos)
         << c.apiName;
@@ -209,4 +221,14 @@ TEST(Request, ASynchronousTransportFailureStillArrivesFromTheFrameLoop) {
   EXPECT_EQ(transport->starts, 6);
   EXPECT_EQ(Api2::status("getUser"), API_STATUS_FINISHED);
   EXPECT_EQ(Api2::error("getUser"), API_ERROR_NO_ANSWER);
+}
+
+TEST(Request, ADeeplyNestedRegistrationAnswerIsAFailedAnswerAndStoresNoToken) {
+  ApiRig rig;
+  rig.script("registerUser", 200, "{\"token\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  Api2::registerUser("ミナ");
+  rig.steps(1);
+  EXPECT_EQ(Api2::status("registerUser"), API_STATUS_FINISHED);
+  EXPECT_EQ(Api2::error("registerUser"), API_ERROR_REJECTED);
+  EXPECT_EQ(Api2::getToken(), "");
 }

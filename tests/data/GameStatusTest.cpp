@@ -254,6 +254,15 @@ TEST_F(GameStatusTest, OwnedUnitsComeInSerialTextOrderWithLeaderAndLocalDecks) {
   EXPECT_EQ(status.getLeaderUnitID(), 0);
 }
 
+TEST_F(GameStatusTest, AHugeDeckCountReadsOnlyTheStoredDecks) {
+  status.playerStatus.deckNumber = 2147483647;
+  engine::Prefs::shared().setString("deck_4", "10,");
+  engine::Prefs::shared().setString("deck_5", "11,");  // beyond the stored decks: never read
+  status.setUserUnitMaster({{"10", unitRow(5, 0, 0)}, {"11", unitRow(6, 0, 1)}});
+  EXPECT_EQ(status.getPlayerCardData(10)->deckId, 5);
+  EXPECT_EQ(status.getPlayerCardData(11)->deckId, 1);
+}
+
 TEST_F(GameStatusTest, DecksReadFromTheStore) {
   engine::Prefs::shared().setString("deck_0", "5,0,7,");
   engine::Prefs::shared().setString("deck_1", "5,");

@@ -1,5 +1,7 @@
 #include "api/codec/RequestJson.h"
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
 
 #include "api/codec/CipherText.h"
@@ -42,4 +44,17 @@ std::string RequestJson::getJson(const RequestFields& fields) {
 
 std::string RequestJson::getEncodedJson(int type, int file, const RequestFields& fields) {
   return CipherText::encode(getJson(fields), {type, file});
+}
+
+std::optional<RequestFields> RequestJson::parseFields(const std::string& json) {
+  rapidjson::Document doc;
+  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+  RequestFields fields;
+  for (const auto& m : doc.GetObject()) {
+    if (!m.value.IsString()) return std::nullopt;
+    fields[std::string(m.name.GetString(), m.name.GetStringLength())] =
+        std::string(m.value.GetString(), m.value.GetStringLength());
+  }
+  return fields;
 }
