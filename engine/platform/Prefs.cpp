@@ -56,12 +56,27 @@ int Prefs::getInt(const std::string& key, int fallback) const {
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
+  std::shared_ptr<const PrefsText> composed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    if (std::holds_alternative<int>(it->second)) {
+      log("Prefs: \"%s\" holds an int, not a text", key.c_str());
+      return fallback;
+    }
+    composed = std::get<std::shared_ptr<const PrefsText>>(it->second);
+  }
+  return composed->text();
+}
+
+std::shared_ptr<const PrefsText> Prefs::getText(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-  log("Prefs: \"%s\" holds an int, not a text", key.c_str());
-  return fallback;
+  if (it == values_.end()) return nullptr;
+  auto* composed = std::get_if<std::shared_ptr<const PrefsText>>(&it->second);
+  return composed ? *composed : nullptr;
 }
 
 void Prefs::setInt(const std::string& key, int value) {
@@ -74,6 +89,20 @@ void Prefs::setString(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(mutex_);
   values_[key] = value;
   touched();
+}
+
+void Prefs::setText(const std::string& key, std::shared_ptr<const PrefsText> value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  values_[key] = std::move(value);
+  touched();
+}
+
+void Prefs::adoptText(const std::string& key, const std::string& plain, std::shared_ptr<const PrefsText> value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  const std::string* held = std::get_if<std::string>(&it->second);
+  if (held && *held == plain) it->second = std::move(value);
 }
 
 bool Prefs::has(const std::string& key) const {
@@ -146,9 +175,11 @@ std::string Prefs::serialise(const std::map<std::string, Value>& values) const {
     writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
     if (const int* i = std::get_if<int>(&value)) {
       writer.Int(*i);
+    } else if (const std::string* s = std::get_if<std::string>(&value)) {
+      writer.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
     } else {
-      const auto& s = std::get<std::string>(value);
-      writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+      const std::string text = std::get<std::shared_ptr<const PrefsText>>(value)->text();
+      writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
     }
   }
   writer.EndObject();

@@ -10,14 +10,19 @@
 //   after a write (a background writer), and when the store is destroyed (quit).
 // - A file that cannot be read as the store's JSON is kept aside as
 //   "<file>.corrupt" and the store starts empty.
+// - A large text that changes often may be held as a PrefsText, which its owner
+//   replaces in its own form and which becomes text only when it is written.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <variant>
+
+#include "engine/platform/PrefsText.h"
 
 namespace engine {
 
@@ -37,6 +42,13 @@ class Prefs {
   void setInt(const std::string& key, int value);
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   void setString(const std::string& key, const std::string& value);
+  // getString of the key answers value->text().
+  void setText(const std::string& key, std::shared_ptr<const PrefsText> value);
+  // The value set by setText or adopted by adoptText; null when the key holds anything else.
+  std::shared_ptr<const PrefsText> getText(const std::string& key) const;
+  // Holds value in place of the plain text of key, which must read the same: only while
+  // the key still holds exactly plain. Not a change, so nothing is written for it.
+  void adoptText(const std::string& key, const std::string& plain, std::shared_ptr<const PrefsText> value);
 
   bool has(const std::string& key) const;
   void remove(const std::string& key);
@@ -52,7 +64,7 @@ class Prefs {
   void setAutoFlushDelay(std::chrono::milliseconds delay);
 
  private:
-  using Value = std::variant<int, std::string>;
+  using Value = std::variant<int, std::string, std::shared_ptr<const PrefsText>>;
 
   void load();
   void touched();  // under mutex_

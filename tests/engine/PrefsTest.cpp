@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/base/LogCapture.h"
@@ -100,4 +102,70 @@ TEST(Prefs, PathOverrideReloadsFromTheNewFile) {
   EXPECT_EQ(prefs.path(), dir.path() + "b.json");
   EXPECT_FALSE(prefs.has("only_a"));
   EXPECT_EQ(prefs.getString("deck_0"), "1,2,3");
+}
+
+namespace {
+
+// A text its owner keeps as a list of words, made into text only when asked for.
+class Words : public engine::PrefsText {
+ public:
+  explicit Words(std::vector<std::string> words) : words_(std::move(words)) {}
+  std::string text() const override {
+    ++made;
+    std::string out;
+    for (const auto& w : words_) out += w;
+    return out;
+  }
+  static int made;
+
+ private:
+  std::vector<std::string> words_;
+};
+int Words::made = 0;
+
+}  // namespace
+
+TEST(Prefs, AHeldTextBecomesTextOnlyWhenReadOrWritten) {
+  TempDir dir;
+  const std::string path = dir.path() + "settings.json";
+  Words::made = 0;
+  {
+    Prefs prefs(path);
+    auto words = std::make_shared<Words>(std::vector<std::string>{"a\"", "b\\", "c"});
+    prefs.setText("data", words);
+    EXPECT_EQ(Words::made, 0);
+    EXPECT_EQ(prefs.getText("data"), words);
+    EXPECT_EQ(prefs.getString("data"), "a\"b\\c");
+    engine::LogCapture log;
+    EXPECT_EQ(prefs.getInt("data", 5), 5);
+    EXPECT_TRUE(log.contains("holds a text"));
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(Words::made, 2);
+    prefs.setString("data", "plain");
+    EXPECT_EQ(prefs.getText("data"), nullptr);
+  }
+  Prefs again(path);
+  EXPECT_EQ(again.getString("data"), "plain");
+}
+
+TEST(Prefs, AnAdoptedTextIsNoChangeAndOnlyReplacesTheSamePlainText) {
+  TempDir dir;
+  const std::string path = dir.path() + "settings.json";
+  {
+    Prefs writer(path);
+    writer.setString("data", "ab");
+  }
+  const std::string written = readFile(path);
+  Prefs prefs(path);
+  auto words = std::make_shared<Words>(std::vector<std::string>{"a", "b"});
+  prefs.adoptText("data", "other", words);
+  EXPECT_EQ(prefs.getText("data"), nullptr);
+  prefs.adoptText("absent", "", words);
+  EXPECT_FALSE(prefs.has("absent"));
+  prefs.adoptText("data", "ab", words);
+  EXPECT_EQ(prefs.getText("data"), words);
+  Words::made = 0;
+  EXPECT_TRUE(prefs.flush());
+  EXPECT_EQ(Words::made, 0);  // nothing changed, nothing written
+  EXPECT_EQ(readFile(path), written);
 }
