@@ -1,6 +1,6 @@
 // The thirteen masters of the local server's content, every table's rows repeated (ids
-// kept gap-free) until the store reaches 1, 4 or 8 MiB: storing them all and reading them
-// as the title's data setting does, beside a plain parse of the same JSON in the same run.
+// kept gap-free) until the store reaches 1, 4 or 8 MiB: storing them all and reading the
+// title's data setting's ten tables, beside a plain parse of the same JSON in the same run.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -80,7 +80,29 @@ void label(benchmark::State& state, const std::vector<Master>& masters) {
   state.SetLabel(std::to_string(storedSize(masters) / 1024) + " KiB stored");
 }
 
+// The ten tables the title's data setting reads, through their readers.
+void readDataSettingTables() {
+  for (auto read : {&Api2::readUnitMaster, &Api2::readSkillMaster, &Api2::readQuestMaster, &Api2::readStageMaster,
+                    &Api2::readBattleMaster, &Api2::readHelpMaster, &Api2::readUserRankMaster, &Api2::readAiMaster,
+                    &Api2::readNpcUnits, &Api2::readLotteryMaster}) {
+    benchmark::DoNotOptimize(read());
+  }
+}
+
 void BM_StoreAndReadAllMasters(benchmark::State& state) {
+  useTemporaryStore();
+  const auto& masters = mastersOfSize(state.range(0));
+  for (auto _ : state) {
+    engine::Prefs::shared().clear();
+    storeAll(masters);
+    readDataSettingTables();
+  }
+  label(state, masters);
+}
+BENCHMARK(BM_StoreAndReadAllMasters)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The same with the game's data filled from the rows, as the title's data setting does.
+void BM_StoreAndSetAllMasters(benchmark::State& state) {
   useTemporaryStore();
   const auto& masters = mastersOfSize(state.range(0));
   for (auto _ : state) {
@@ -90,7 +112,7 @@ void BM_StoreAndReadAllMasters(benchmark::State& state) {
   }
   label(state, masters);
 }
-BENCHMARK(BM_StoreAndReadAllMasters)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreAndSetAllMasters)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_RawParseAllMasters(benchmark::State& state) {
   const auto& masters = mastersOfSize(state.range(0));

@@ -254,7 +254,7 @@ void Api2::finish(const std::string& apiName, const std::string& tid, int error)
 // runner must see as a failure.
 bool Api2::handleStoredAnswer(const ApiParams& params, const std::string& body) {
   const ApiCallInfo& info = callInfo(params.apiName);
-  if (!info.table.empty()) setMaster(info.table, body);
+  if (!info.table.empty() && !LocalTables::storeAnswer(info.table, body, {params.type, params.file})) return false;
   if (info.name == "registerUser") return storeToken(params, body);
   if (info.name == "getMasterVersion") return handleMasterVersion();
   if (info.name == "getNewNotice") NoticeBook::mergeNotices();

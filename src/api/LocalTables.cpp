@@ -1,81 +1,61 @@
 #include "api/LocalTables.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
-#include <sstream>
-
+#include "api/BoundedJson.h"
+#include "api/StoredTables.h"
+#include "api/TableReader.h"
 #include "api/codec/CipherText.h"
 #include "api/codec/RequestJson.h"
 #include "engine/platform/Prefs.h"
 
 namespace {
 
-rapidjson::Document parseData() {
-  rapidjson::Document doc;
-  std::string text = engine::Prefs::shared().getString(LocalTables::DATA_KEY);
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) doc.SetObject();
-  return doc;
+// The tables as the settings store holds them. A "data" text read from the file is parsed
+// once and handed back to the store in its parsed form, so that later stores and reads
+// never parse the whole text again.
+std::shared_ptr<const StoredTables> currentTables() {
+  auto& prefs = engine::Prefs::shared();
+  if (auto held = std::dynamic_pointer_cast<const StoredTables>(prefs.getText(LocalTables::DATA_KEY))) return held;
+  const std::string data = prefs.getString(LocalTables::DATA_KEY);
+  auto parsed = StoredTables::parse(data);
+  if (!parsed) return StoredTables::empty();
+  prefs.adoptText(LocalTables::DATA_KEY, data, parsed);
+  return parsed;
 }
 
-void writeData(const rapidjson::Document& doc) {
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  doc.Accept(writer);
-  engine::Prefs::shared().setString(LocalTables::DATA_KEY, std::string(buffer.GetString(), buffer.GetSize()));
+void storeTables(std::shared_ptr<const StoredTables> tables) {
+  engine::Prefs::shared().setText(LocalTables::DATA_KEY, std::move(tables));
 }
 
-void replaceMember(rapidjson::Document& doc, const std::string& key, const std::string& text) {
-  auto& alloc = doc.GetAllocator();
-  doc.EraseMember(rapidjson::StringRef(key.data(), key.size()));
-  doc.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), alloc),
-                rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), alloc), alloc);
-}
-
-bool parseObject(rapidjson::Document& doc, const std::string& text) {
-  doc.Parse(text.data(), text.size());
-  return !doc.HasParseError() && doc.IsObject();
-}
-
-bool cellText(const rapidjson::Value& value, std::string& out) {
-  if (value.IsString()) {
-    out.assign(value.GetString(), value.GetStringLength());
-  } else if (value.IsInt64()) {
-    out = std::to_string(value.GetInt64());
-  } else if (value.IsNumber()) {
-    std::ostringstream stream;
-    stream << value.GetDouble();
-    out = stream.str();
-  } else {
-    return false;
-  }
-  return true;
+BoundedJson::Outcome parseObject(rapidjson::Document& doc, const std::string& text) {
+  auto outcome = BoundedJson::parse(doc, text.data(), text.size());
+  if (outcome == BoundedJson::Outcome::Parsed && !doc.IsObject()) return BoundedJson::Outcome::Unreadable;
+  return outcome;
 }
 
 }  // namespace
 
 void LocalTables::setMaster(const std::string& key, const std::string& stored) {
-  auto doc = parseData();
-  replaceMember(doc, key, stored);
-  writeData(doc);
+  storeTables(currentTables()->with(key, stored));
+}
+
+bool LocalTables::storeAnswer(const std::string& key, const std::string& stored, CipherPair pair) {
+  TableRows rows;
+  if (TableReader::read(stored, pair, {}, rows) == BoundedJson::Outcome::TooDeep) return false;
+  setMaster(key, stored);
+  return true;
 }
 
 void LocalTables::copyTable(const std::string& from, const std::string& to) {
-  auto doc = parseData();
-  auto it = doc.FindMember(from.c_str());
-  if (it == doc.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() == 0) return;
-  std::string text(it->value.GetString(), it->value.GetStringLength());
-  replaceMember(doc, to, text);
-  writeData(doc);
+  auto tables = currentTables();
+  const std::string* text = tables->find(from);
+  if (!text || text->empty()) return;
+  storeTables(tables->with(to, *text));
 }
 
 std::string LocalTables::storedText(const std::string& key) {
-  auto doc = parseData();
-  auto it = doc.FindMember(rapidjson::StringRef(key.data(), key.size()));
-  if (it == doc.MemberEnd() || !it->value.IsString()) return {};
-  return std::string(it->value.GetString(), it->value.GetStringLength());
+  auto tables = currentTables();
+  const std::string* text = tables->find(key);
+  return text ? *text : std::string();
 }
 
 std::string LocalTables::unescape(std::string text) {
@@ -96,38 +76,36 @@ std::string LocalTables::unescape(std::string text) {
 
 // A player's name may hold a quote or end in a backslash, which the old
 // unescape mangles; so the text is taken as it is first, then as the content of
-// a JSON string, and only then unescaped the old way.
-bool LocalTables::parseAnswer(rapidjson::Document& doc, const std::string& text) {
-  if (parseObject(doc, text)) return true;
-  if (!doc.HasParseError() && doc.IsString()) {
+// a JSON string, and only then unescaped the old way. Nesting too deep for any
+// answer ends the reading at once.
+BoundedJson::Outcome LocalTables::readAnswer(rapidjson::Document& doc, const std::string& text) {
+  auto outcome = BoundedJson::parse(doc, text.data(), text.size());
+  if (outcome == BoundedJson::Outcome::TooDeep) return outcome;
+  if (outcome == BoundedJson::Outcome::Parsed && doc.IsObject()) return outcome;
+  if (outcome == BoundedJson::Outcome::Parsed && doc.IsString()) {
     std::string inner(doc.GetString(), doc.GetStringLength());
-    if (parseObject(doc, inner)) return true;
+    outcome = parseObject(doc, inner);
+    if (outcome != BoundedJson::Outcome::Unreadable) return outcome;
   }
   return parseObject(doc, unescape(text));
 }
 
+bool LocalTables::parseAnswer(rapidjson::Document& doc, const std::string& text) {
+  return readAnswer(doc, text) == BoundedJson::Outcome::Parsed;
+}
+
 std::string LocalTables::decodedText(const std::string& key, CipherPair pair) {
-  return CipherText::decode(storedText(key), pair);
+  auto tables = currentTables();
+  const std::string* text = tables->find(key);
+  return text ? CipherText::decode(*text, pair) : std::string();
 }
 
 TableRows LocalTables::readLocalValues(const std::string& key, const std::vector<std::string>& fields, int type,
                                        int file) {
   TableRows rows;
   if (key.empty() || fields.empty()) return rows;
-  rapidjson::Document doc;
-  if (!parseAnswer(doc, decodedText(key, {type, file}))) return rows;
-  doc.EraseMember("token");
-  doc.EraseMember("token_flag");
-  for (const auto& member : doc.GetObject()) {
-    if (!member.value.IsObject()) continue;
-    std::map<std::string, std::string> row;
-    for (const auto& field : fields) {
-      auto it = member.value.FindMember(rapidjson::StringRef(field.data(), field.size()));
-      std::string text;
-      if (it != member.value.MemberEnd() && cellText(it->value, text)) row[field] = std::move(text);
-    }
-    rows[std::string(member.name.GetString(), member.name.GetStringLength())] = std::move(row);
-  }
+  auto tables = currentTables();
+  if (const std::string* stored = tables->find(key)) TableReader::read(*stored, {type, file}, fields, rows);
   return rows;
 }
 

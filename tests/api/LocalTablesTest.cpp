@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ApiRig.h"
 
 namespace {
@@ -123,4 +125,118 @@ TEST(LocalTables, ReadersUseTheirTablesFieldsAndPairs) {
   LocalTables::setMaster("notice_tmp", ApiRig::answer("getNewNotice", R"({"4":{"title":"T"}})"));
   EXPECT_EQ(Api2::readTmpNotice()["4"]["title"], "T");
   EXPECT_TRUE(Api2::readCurrentNotice().empty());
+}
+
+TEST(LocalTables, TheFirstMemberOfANameCountsAndNestedValuesAreWalkedOver) {
+  ApiRig rig;
+  const std::vector<std::string> fields = {"a", "b"};
+  EXPECT_EQ(readBack(R"({"1":{"a":"x","a":"y"}})", fields)["1"]["a"], "x");
+  EXPECT_EQ(readBack(R"({"1":{"a":true,"a":"y"}})", fields)["1"].count("a"), 0u);
+  auto rows = readBack(R"({"1":{"a":{"b":"inner","c":[{"a":1}]},"b":"outer"},"2":[{"a":"in an array"}]})", fields);
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows["1"], (std::map<std::string, std::string>{{"b", "outer"}}));
+  EXPECT_TRUE(readBack(R"([{"a":"x"}])", fields).empty());
+  // Only the first "token" is taken out; a second one that holds an object is a row.
+  rows = readBack(R"({"token":"t","token":{"a":"z"},"token_flag":1})", fields);
+  EXPECT_EQ(rows["token"]["a"], "z");
+}
+
+namespace {
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+}  // namespace
+
+// A stored answer nested 200,000 deep killed the game at every start: it was stored
+// before it was read, and read recursively.
+TEST(LocalTables, AnAnswerNestedTooDeepIsAFailedAnswerAndNeverStored) {
+  ApiRig rig;
+  const std::string good = R"({"7":{"name":"ア"}})";
+  rig.script("getUnitMaster", 200, good);
+  Api2::getUnitMaster();
+  rig.steps(1);
+  ASSERT_EQ(Api2::readUnitMaster().size(), 1u);
+  const std::string stored = LocalTables::storedText("master_units");
+  for (const std::string& deep : {nested(200000), "\"" + nested(200000) + "\"", R"({"1":{"name":)" + nested(65) + "}}"}) {
+    rig.script("getUnitMaster", 200, deep);
+    Api2::getUnitMaster();
+    rig.steps(1);
+    EXPECT_EQ(Api2::status("getUnitMaster"), API_STATUS_FINISHED);
+    EXPECT_EQ(Api2::error("getUnitMaster"), API_ERROR_REJECTED);
+    EXPECT_EQ(LocalTables::storedText("master_units"), stored);
+  }
+  EXPECT_EQ(Api2::readUnitMaster()["7"]["name"], "ア");
+  // Nesting that any answer may hold is stored and read.
+  rig.script("getUnitMaster", 200, R"({"7":{"name":"イ","x":)" + nested(60) + "}}");
+  Api2::getUnitMaster();
+  rig.steps(1);
+  EXPECT_EQ(Api2::error("getUnitMaster"), API_ERROR_NONE);
+  EXPECT_EQ(Api2::readUnitMaster()["7"]["name"], "イ");
+}
+
+TEST(LocalTables, TablesAndDataTextsNestedTooDeepReadAsNoRows) {
+  ApiRig rig;
+  LocalTables::setMaster("t", LocalTables::encode(nested(200000), {1, 1}));
+  EXPECT_TRUE(LocalTables::readLocalValues("t", FIELDS, 1, 1).empty());
+  rapidjson::Document doc;
+  EXPECT_FALSE(LocalTables::parseAnswer(doc, nested(200000)));
+  engine::Prefs::shared().setString(LocalTables::DATA_KEY, R"({"t":)" + nested(200000) + "}");
+  EXPECT_TRUE(LocalTables::storedText("t").empty());
+  LocalTables::setMaster("u", "x");
+  EXPECT_EQ(dataText(), R"({"u":"x"})");
+}
+
+// The file was written by the build that kept "data" as one text and rewrote it whole at
+// every store: a token, an escaped name, a copied version row, a quoted answer, and "user"
+// stored twice, so that it stands last.
+TEST(LocalTables, ASettingsFileOfTheEarlierStoreStillReads) {
+  ApiRig rig;
+  const std::string path = rig.dir.path() + "settings.json";
+  std::filesystem::copy_file(QV_SOURCE_DIR "/tests/api/fixtures/settings-one-data-text.json", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  auto expectTables = [] {
+    EXPECT_EQ(Api2::getToken(), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(engine::Prefs::shared().getInt("TutorialProgress"), 80);
+    auto user = Api2::readUser()["0"];
+    EXPECT_EQ(user["name"], "冒険者\"引用\\");
+    EXPECT_EQ(user["gold"], "1600");
+    std::vector<std::string> ids;
+    for (const auto& [id, row] : Api2::readUnitMaster()) ids.push_back(id + ":" + row.at("name") + row.at("grade"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"1:剣士1", "10:竜5", "2:魔導士2"}));
+    EXPECT_EQ(Api2::readSkillMaster()["1"]["p1"], "12");
+    EXPECT_TRUE(Api2::checkUpdatedMaster().empty());  // the copied version row is the current one
+  };
+  engine::Prefs::shared().setPath(path);
+  expectTables();
+  LocalTables::setMaster("master_help", ApiRig::answer("getHelpMaster", R"({"1":{"title":"遊び方"}})"));
+  ASSERT_TRUE(engine::Prefs::shared().flush());
+  engine::Prefs::shared().setPath(path);
+  expectTables();
+  EXPECT_EQ(Api2::readHelpMaster()["1"]["title"], "遊び方");
+  rapidjson::Document data;
+  data.Parse(dataText().c_str());
+  std::vector<std::string> order;
+  for (const auto& member : data.GetObject()) order.push_back(member.name.GetString());
+  EXPECT_EQ(order, (std::vector<std::string>{"master_units", "master_version", "master_current_version",
+                                             "master_skills", "user", "master_help"}));
+}
+
+// The store keeps the tables and writes "data" only when it writes its file; reading the
+// file's "data" text does not count as a change.
+TEST(LocalTables, TheDataTextIsWrittenOnlyWhenTheStoreIsWritten) {
+  ApiRig rig;
+  const std::string path = rig.dir.path() + "settings.json";
+  LocalTables::setMaster("a", "1");
+  LocalTables::setMaster("b", "2\"");
+  ASSERT_TRUE(engine::Prefs::shared().flush());
+  const std::string written = engine::Files::shared().readBytes(path);
+  engine::Prefs::shared().setPath(path);
+  EXPECT_EQ(LocalTables::storedText("b"), "2\"");
+  EXPECT_NE(engine::Prefs::shared().getText(LocalTables::DATA_KEY), nullptr);
+  ASSERT_TRUE(engine::Prefs::shared().flush());
+  EXPECT_EQ(engine::Files::shared().readBytes(path), written);
+  LocalTables::copyTable("a", "c");
+  ASSERT_TRUE(engine::Prefs::shared().flush());
+  engine::Prefs::shared().setPath(path);
+  EXPECT_EQ(dataText(), R"({"a":"1","b":"2\"","c":"1"})");
 }

@@ -85,13 +85,10 @@ std::string base64_encode(const std::string& bytes) {
                        static_cast<unsigned int>(bytes.size()));
 }
 
-std::string base64_decode(const std::string& text) {
+std::size_t base64_decode_into(char* out, const char* text, std::size_t size, bool& stopped) {
   const auto& tables = sextetTables();
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  // One spare byte: every group is stored as a 4-byte word and the pointer moves on by 3.
-  std::string out(size / 4 * 3 + 3, '\0');
-  char* o = &out[0];
+  const auto* in = reinterpret_cast<const unsigned char*>(text);
+  char* o = out;
   std::size_t i = 0;
   for (; i + 4 <= size; i += 4, o += 3) {
     std::uint32_t v = tables.place[0][in[i]] | tables.place[1][in[i + 1]] | tables.place[2][in[i + 2]] |
@@ -103,9 +100,13 @@ std::string base64_decode(const std::string& text) {
   // The last group, or the group holding the first "=" or other stop character.
   std::uint32_t bits = 0;
   int count = 0;
+  stopped = false;
   for (; i < size; ++i) {
     std::uint32_t v = tables.sextet(in[i]);
-    if (v & INVALID) break;
+    if (v & INVALID) {
+      stopped = true;
+      break;
+    }
     bits = bits << 6 | v;
     ++count;
   }
@@ -115,6 +116,12 @@ std::string base64_decode(const std::string& text) {
     *o++ = static_cast<char>(bits >> 10);
     *o++ = static_cast<char>(bits >> 2);
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string base64_decode(const std::string& text) {
+  std::string out(base64_decoded_capacity(text.size()), '\0');
+  bool stopped = false;
+  out.resize(base64_decode_into(&out[0], text.data(), text.size(), stopped));
   return out;
 }
