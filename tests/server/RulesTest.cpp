@@ -292,11 +292,23 @@ TEST_F(Ownership, ListsAndSerialsAreCheckedStrictly) {
       {"bits without serial", "unit/setProtect", {{"unit_id", "|2"}}},
       {"trailing comma", "unit/setProtect", {{"unit_id", "10001|2,"}}},
       {"unowned serial", "unit/setProtect", {{"unit_id", "10001|2,10099|0"}}},
+      {"repeated serial", "unit/setProtect", {{"unit_id", "10001|2,10001|0"}}},
+      {"bits not a number", "unit/setProtect", {{"unit_id", "10001|two"}}},
       {"evolution with itself", "unit/synthesize", {{"target_unit_id", "10002"}, {"use_unit_id", "10002"}}},
   };
   for (const auto& k : cases) EXPECT_EQ(c.call(k.path, k.fields).status, 400) << k.what;
   EXPECT_EQ(unitCount(c), 5u);
   EXPECT_EQ(unitCount(other), 3u);
+  // No refused protect call changed a bit, nor the other player's unit of the same serial.
+  const auto protectOf = [](ProtocolClient& p, long long serial) -> long long {
+    auto state = p.state();
+    for (const auto& u : state["units"].GetArray())
+      if (u["serial"].GetInt64() == serial) return u["protect"].GetInt64();
+    return -1ll;
+  };
+  EXPECT_EQ(protectOf(c, 10001), 2);
+  EXPECT_EQ(protectOf(c, 10003), 1);
+  EXPECT_EQ(protectOf(other, 10003), 0);
 }
 
 TEST_F(Ownership, LeaderNeedsAnOpenBookPageAfterRegistration) {
