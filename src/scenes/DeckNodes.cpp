@@ -77,6 +77,7 @@ void DeckNodes::message(engine::Node* parent, engine::Size2 size, const std::str
   shown->setPosition(area.w / 2, area.h / 2 + kDialogLabelLift);
   shown->setHorizon(engine::HAlign::Centre);
   shown->setWidth(kDialogLabelWidth);
+  shown->setTextSize(kExplanationTextSize);
   shown->setText(text);
   window->add(shown);
 }

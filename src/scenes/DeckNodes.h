@@ -1,5 +1,6 @@
 #pragma once
 // Small builders the deck page's files share.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,7 +41,10 @@ class DeckNodes {
   static engine::MenuButton* button(const std::string& normal, const std::string& pressed,
                                     std::function<void()> action);
   static void enable(engine::MenuButton* button, bool on);
-  // The page's explanation and refusal dialogs: one button that only closes.
+  // The explanations' text, small enough for their windows.
+  static constexpr uint16_t kExplanationTextSize = 20;
+
+  // The page's explanation dialogs: one button that only closes.
   static void message(engine::Node* parent, engine::Size2 size, const std::string& button, const std::string& text);
   // Repeats: pulled `outwards` back towards the middle, then eased outwards.
   static void bounce(engine::Sprite* arrow, float outwards);

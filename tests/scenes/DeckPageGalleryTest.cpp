@@ -49,4 +49,8 @@ TEST_F(DeckPageGallery, EachModeAFullBoxAMedalInFlightAndTheSortDialog) {
   deck->ModeSet(SceneDeck::MODE_SELL);
   settle();
   shoot("deck_sell.png");
+  GameStatus::getInstance().playerStatus.tutorialProgress = TUTORIAL_DECK_START;
+  deck->Refresh();
+  settle();
+  shoot("deck_first_lesson.png");
 }
