@@ -22,6 +22,7 @@
 #include "scenes/DeckEditor.h"
 #include "scenes/DeckSort.h"
 #include "scenes/HubPage.h"
+#include "ui/DialogLayer.h"
 
 namespace engine {
 class Layer;
@@ -30,7 +31,6 @@ class Node;
 class Sprite;
 }  // namespace engine
 class DecorateLabel;
-class DialogLayer;
 
 class SceneDeck : public HubPage {
  public:
@@ -104,7 +104,6 @@ class SceneDeck : public HubPage {
   void setFrontTab(int box, bool animate);
   void setStatusView(bool show);
   void setTargetView(bool show);
-  void closeTargetView();
   void CallBack_SortRule(int rule);
   void setLeader(uint64_t serial, bool leader);
   // 0 none, else 1 up, 2 left, 4 down, 8 right.
@@ -128,7 +127,7 @@ class SceneDeck : public HubPage {
   const MedalBox& medalBox(int box) const { return boxes_[box]; }
   const DrawMedalSprite& targetMedal() const { return targetMedal_; }
   DecorateLabel* targetLabel(int i) const { return targetLabels_[i]; }
-  DialogLayer* sortDialog() const { return sortDialog_; }
+  DialogLayer* sortDialog() const { return sortDialog_.get(); }
   engine::Sprite* sortIcon(int k) const { return sortIcons_[k]; }
 
  private:
@@ -209,7 +208,8 @@ class SceneDeck : public HubPage {
   engine::Layer* tradeListLayer_ = nullptr;
   std::array<MedalBox, 2> boxes_;
 
-  DialogLayer* sortDialog_ = nullptr;
+  // Kept past its closing, so the page never holds a freed dialog.
+  engine::RcPtr<DialogLayer> sortDialog_;
   std::array<engine::Sprite*, DeckSort::kIcons> sortIcons_ = {};
 
   engine::RcPtr<engine::TouchListener> statusListener_;

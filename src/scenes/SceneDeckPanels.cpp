@@ -191,7 +191,3 @@ void SceneDeck::showTargetTexts(const GameStatus::PlayerCardData& card) {
     if (i < 2) targetLabels_[i]->setText(texts[i]);
   }
 }
-
-void SceneDeck::closeTargetView() {
-  if (targetPanel_->isVisible()) targetPanel_->setVisible(false);
-}
