@@ -30,6 +30,7 @@ constexpr engine::Vec2 kChoiceOffset{-291, -251};
 constexpr float kArrowY = 439;
 constexpr int kArrowZ = 50;
 constexpr int kDialogZ = 90;
+constexpr int kFadeZ = 1000;
 // The reward kinds that give one unit, whose id is the amount.
 constexpr int kUnitKinds[] = {1, 10, 14, 15, 16, 17};
 
@@ -219,8 +220,9 @@ void SceneUserRegist::LoadingStart() {
     openHub();
     return;
   }
-  white->setPosition(0, 0);
-  background_->add(white);
+  // Over the reveal and its explanation, which lie above the background.
+  white->setPosition(background_->position());
+  add(white, kFadeZ);
   engine::RcPtr<SceneUserRegist> self(this);
   white->run(sequence({fadeIn(kEndFadeTime), call([self] { self->openHub(); })}));
 }

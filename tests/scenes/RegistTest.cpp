@@ -435,6 +435,8 @@ TEST_F(Regist, GalleryOfTheWayIn) {
   rig.seconds(0.5);
   shoot("regist_starter_text.png");
   press(dialogWith(scene->resultLayer(), R::kStarterText));
+  rig.seconds(0.1);
+  shoot("regist_fade.png");
   ASSERT_TRUE(until([&] { return rig.running<SceneTop>() != nullptr; }));
   SceneTop* hub = rig.running<SceneTop>();
   ASSERT_TRUE(until([hub] { return hub->apiManager().getNetworkState() == NETWORK_IDLE; }));
