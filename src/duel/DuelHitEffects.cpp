@@ -37,8 +37,6 @@ void DuelHitEffects::Build() {
       const std::string file = engine::strf("/particle_texture%d.plist", k + 1);
       attack_[row][k] = MoveParticlePool::create(kAttackPools[row] + file, kAttackEmitters);
       hit_[row][k] = MoveParticlePool::create(kHitPools[row] + file, kHitEmitters);
-      attack_[row][k]->init();
-      hit_[row][k]->init();
     }
   }
 }

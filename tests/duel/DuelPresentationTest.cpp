@@ -438,10 +438,11 @@ TEST_F(DuelPresentationTest, AnEmptyPoolOrAColourWithoutArtOnlyLeavesOutTheParti
   DuelHitEffects& hits = duel->presentation().hits();
   engine::Layer* layer = duel->getUnitAttackLayer();
   // Every emitter of the light pools lent out: the flight plays without them, with its sounds.
-  std::vector<engine::RcPtr<MoveParticle>> lent;
+  std::vector<std::pair<MoveParticlePool*, MoveParticle*>> lent;
   for (int k = 0; k < DuelHitEffects::LAYERS; ++k) {
-    while (MoveParticle* e = hits.AttackParticlePool(2, k)->pop()) lent.emplace_back(e);
-    while (MoveParticle* e = hits.HitParticlePool(2, k)->pop()) lent.emplace_back(e);
+    for (MoveParticlePool* pool : {hits.AttackParticlePool(2, k), hits.HitParticlePool(2, k)}) {
+      while (MoveParticle* e = pool->pop()) lent.push_back({pool, e});
+    }
   }
   const size_t before = layer->children().size();
   h.audio().clearCalls();
@@ -450,6 +451,10 @@ TEST_F(DuelPresentationTest, AnEmptyPoolOrAColourWithoutArtOnlyLeavesOutTheParti
   h.step(40);
   EXPECT_EQ(plays(SoundManager::SE_ATTACK_LIGHT), 1);
   EXPECT_EQ(plays(SoundManager::SE_HIT_LIGHT), 1);
+  for (auto [pool, e] : lent) {
+    pool->push(e);
+    e->release();  // the reference each pop lent out
+  }
   // A colour row outside the four plays nothing at all.
   for (int row : {-1, 4}) {
     h.audio().clearCalls();
