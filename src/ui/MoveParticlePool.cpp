@@ -20,12 +20,10 @@ bool MoveParticlePool::init() {
   return true;
 }
 
+// A lent emitter still on an effect layer finishes there without the pool.
 MoveParticlePool::~MoveParticlePool() {
-  for (MoveParticle* e : lent_)
-    e->setFinishFunction([](MoveParticle* gone) {
-      gone->setFinishFunction(nullptr);
-      gone->release();
-    });
+  for (auto& e : lent_) e->setFinishFunction(nullptr);
+  for (auto& e : ready_) e->setFinishFunction(nullptr);
 }
 
 MoveParticle* MoveParticlePool::pop() {
@@ -34,22 +32,25 @@ MoveParticle* MoveParticlePool::pop() {
   ready_.pop_back();
   // Taken back from a torn-down layer, it may still be that layer's child.
   emitter->detach();
-  emitter->retain();  // the caller's, dropped when the run ends
   emitter->reset();
-  lent_.push_back(emitter.get());
+  lent_.push_back(emitter);
   return emitter.get();
 }
 
 void MoveParticlePool::push(MoveParticle* emitter) {
-  lent_.erase(std::remove(lent_.begin(), lent_.end(), emitter), lent_.end());
-  ready_.emplace_back(emitter);
+  engine::RcPtr<MoveParticle> keep(emitter);
+  lent_.erase(std::remove(lent_.begin(), lent_.end(), keep), lent_.end());
+  ready_.push_back(keep);
+}
+
+bool MoveParticlePool::isLent(const MoveParticle* emitter) const {
+  return std::any_of(lent_.begin(), lent_.end(), [emitter](const auto& e) { return e.get() == emitter; });
 }
 
 void MoveParticlePool::takeBack(MoveParticle* emitter) {
-  if (std::find(lent_.begin(), lent_.end(), emitter) == lent_.end()) return;
+  if (!isLent(emitter)) return;
   emitter->cleanup();  // the old run's actions must not move it once lent again
   emitter->stop();
   emitter->particles().clear();
   push(emitter);
-  emitter->release();
 }

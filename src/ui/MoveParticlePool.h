@@ -1,8 +1,9 @@
 #pragma once
 // Ready, stopped emitters of one particle file, lent out and taken back when
 // they finish or leave the stage mid-flight (a duel left during an effect),
-// so effects in play never load files. An emitter still lent out when the
-// pool goes only drops the reference it was lent with when it ends.
+// so effects in play never load files. The pool holds its emitters while they
+// are lent too, so one popped and never run is not lost; an emitter still on
+// an effect layer when the pool goes finishes there without it.
 #include <string>
 #include <vector>
 
@@ -18,18 +19,20 @@ class MoveParticlePool : public engine::RefCounted {
   ~MoveParticlePool() override;
   bool init();
 
-  // The last ready emitter, restarted; the pool's reference passes to the
-  // caller. Null when none is ready.
+  // The last ready emitter, restarted and lent: the pool keeps it, and takes it
+  // back when its run ends. Null when none is ready.
   MoveParticle* pop();
+  // Ready again, whether lent or new to the pool.
   void push(MoveParticle* emitter);
   size_t size() const { return ready_.size(); }
 
  private:
+  bool isLent(const MoveParticle* emitter) const;
   // The end of a lent emitter's run: stopped, emptied and ready again.
   void takeBack(MoveParticle* emitter);
 
   std::string plist_;
   int count_;
   std::vector<engine::RcPtr<MoveParticle>> ready_;
-  std::vector<MoveParticle*> lent_;  // each holds the reference it was lent with
+  std::vector<engine::RcPtr<MoveParticle>> lent_;
 };

@@ -591,7 +591,6 @@ TEST_F(DuelSceneTest, AnAttacksParticlePoolKeepsItsSizeWhenTheDuelIsLeftMidEffec
   MoveParticle* again = flights->pop();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->parent(), nullptr);
-  EXPECT_EQ(again->refCount(), 1);  // the lent reference alone: none leaked
+  EXPECT_EQ(again->refCount(), 1);  // the pool's alone: none leaked
   flights->push(again);
-  again->release();
 }

@@ -136,26 +136,35 @@ TEST_F(MoveParticleTest, APoolLendsAndTakesBackItsEmitters) {
   MoveParticle* again = pool->pop();
   EXPECT_EQ(again, a);
   EXPECT_TRUE(again->emitting());  // restarted on the way out
+  EXPECT_EQ(again->refCount(), 1);  // lent, still the pool's
   pool->push(again);
-  again->release();
   pool->push(b);
-  b->release();
   EXPECT_EQ(pool->size(), 2u);
 }
 
-TEST_F(MoveParticleTest, AnEmitterOutlivingItsPoolFinishesWithoutIt) {
-  MoveParticle* lent = nullptr;
+TEST_F(MoveParticleTest, AnEmitterPoppedAndNeverRunGoesWithItsPool) {
+  engine::RcPtr<MoveParticle> watch;
   {
     engine::RcPtr<MoveParticlePool> pool(MoveParticlePool::create("spark.plist", 1));
-    lent = pool->pop();
+    watch = pool->pop();
+    ASSERT_TRUE(watch);
   }
-  h.step();  // the pool is gone
-  engine::RcPtr<MoveParticle> watch(lent);
-  lent->Setting(0.2f, {0, 0}, {100, 0}, {}, MoveParticle::MOVE_STRAIGHT, false, 0);
-  launch(lent);
-  ASSERT_TRUE(h.advanceUntil([&] { return !lent->parent(); }, 120));
+  h.step();
+  EXPECT_EQ(watch->refCount(), 1);  // ours alone: no lent reference is left to leak
+}
+
+TEST_F(MoveParticleTest, AnEmitterOutlivingItsPoolFinishesWithoutIt) {
+  engine::RcPtr<MoveParticle> watch;
+  {
+    engine::RcPtr<MoveParticlePool> pool(MoveParticlePool::create("spark.plist", 1));
+    watch = pool->pop();
+    watch->Setting(0.2f, {0, 0}, {100, 0}, {}, MoveParticle::MOVE_STRAIGHT, false, 0);
+    launch(watch.get());
+  }
+  h.step();  // the pool is gone while its emitter flies
+  ASSERT_TRUE(h.advanceUntil([&] { return !watch->parent(); }, 120));
   h.step(2);
-  EXPECT_EQ(watch->refCount(), 1);  // the lent reference was dropped
+  EXPECT_EQ(watch->refCount(), 1);  // nothing else holds it
 }
 
 TEST_F(MoveParticleTest, APoolKeepsItsSizeOverADuelLeftMidEffect) {
@@ -179,7 +188,6 @@ TEST_F(MoveParticleTest, APoolKeepsItsSizeOverADuelLeftMidEffect) {
   EXPECT_EQ(again->parent(), nullptr);
   EXPECT_EQ(again->liveCount(), 0);
   pool->push(again);
-  again->release();
 }
 
 TEST_F(MoveParticleTest, ParticleActionsStopAndRestartInTheTickTheyAreReached) {
