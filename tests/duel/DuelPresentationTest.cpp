@@ -451,10 +451,7 @@ TEST_F(DuelPresentationTest, AnEmptyPoolOrAColourWithoutArtOnlyLeavesOutTheParti
   h.step(40);
   EXPECT_EQ(plays(SoundManager::SE_ATTACK_LIGHT), 1);
   EXPECT_EQ(plays(SoundManager::SE_HIT_LIGHT), 1);
-  for (auto [pool, e] : lent) {
-    pool->push(e);
-    e->release();  // the reference each pop lent out
-  }
+  for (auto [pool, e] : lent) pool->push(e);  // the pools keep what they lend: nothing to drop
   // A colour row outside the four plays nothing at all.
   for (int row : {-1, 4}) {
     h.audio().clearCalls();
