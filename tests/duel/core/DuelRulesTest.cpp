@@ -53,6 +53,28 @@ TEST(DuelRulesTest, SummonColumnTable) {
   }
 }
 
+// Only a card's first arrival on the field counts as one; a card that left it arrives anew.
+TEST(DuelRulesTest, TheBoardRecordsWhichCardsShowTheFieldLook) {
+  TestBoard t;
+  fixture::Recorder rec;
+  t.board.SetPresenter(&rec);
+  const int card = t.Hand(0, FIRE1, 0);
+  const int attacker = t.Field(1, FIRE2, 0);
+  t.Card(1, attacker).fAwake = true;
+  ASSERT_TRUE(t.board.SummonUnit(0, card, false));
+  ASSERT_EQ(rec.aligns.size(), 1u);
+  EXPECT_TRUE(rec.aligns[0].firstTime);
+  EXPECT_TRUE(t.Card(0, card).fAwake);
+  t.board.AlignmentFieldCards(0);
+  ASSERT_EQ(rec.aligns.size(), 2u);
+  EXPECT_FALSE(rec.aligns[1].firstTime);
+  // Two fire hits destroy it; it is back in the hand look in the grave.
+  t.board.Attack(1, attacker);
+  EXPECT_EQ(t.board.GraveIds[0], std::vector<int>{card});
+  EXPECT_FALSE(t.Card(0, card).fAwake);
+  EXPECT_TRUE(t.Card(1, attacker).fAwake);
+}
+
 TEST(DuelRulesTest, SummonsPlaceReplaceAndAlign) {
   TestBoard t;
   fixture::Recorder rec;

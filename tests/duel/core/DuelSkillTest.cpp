@@ -306,6 +306,32 @@ TEST(DuelSkillTest, AnimatedAndSimulatedRunsAgree) {
   EXPECT_EQ(rec.effects[2].toIndex, 0);
 }
 
+// A presenter reading the board during a skill finds it as the skill has left it so far.
+TEST(DuelSkillTest, TheBoardIsLiveWhileTheSkillRuns) {
+  struct Reader : DuelPresenter {
+    DuelBoard* board = nullptr;
+    std::vector<GraveTable> graves;
+    std::vector<HandTable> hands;
+    void OnSkillEffect(const SkillEffectEvent&) override {
+      graves.push_back(board->GraveIds);
+      hands.push_back(board->HandIds);
+    }
+  };
+  EffectBoard live;
+  Reader reader;
+  reader.board = &live.b();
+  live.b().SetPresenter(&reader);
+  live.t.GiveSkill(0, live.user, {0x2040000000010018, 0x201000010001000D, 0x1080000000010019});
+  const GraveTable before = live.b().GraveIds;
+  live.t.Execute(0, live.user, true);
+  ASSERT_EQ(reader.graves.size(), 3u);
+  // The first effect has sent a card to a grave; the last has taken one into a hand.
+  EXPECT_EQ(reader.graves[0][0].size() + reader.graves[0][1].size(), before[0].size() + before[1].size() + 1);
+  EXPECT_EQ(reader.graves[2], live.b().GraveIds);
+  EXPECT_EQ(reader.hands[2], live.b().HandIds);
+  EXPECT_NE(reader.hands[1], reader.hands[2]);
+}
+
 // A stone colour outside 1..4 never becomes a colour row of the presentation.
 TEST(DuelSkillTest, StoneColourZeroShowsNoParticles) {
   TestBoard t;
