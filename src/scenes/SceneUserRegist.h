@@ -5,6 +5,7 @@
 // made the leader, the units revealed and explained, and the hub opened on the
 // deck page at step 10. Each server call is a batch of its own, so a failure
 // retries only the call that failed and nothing is granted twice.
+#include <functional>
 #include <string>
 #include <vector>
 
