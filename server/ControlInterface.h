@@ -8,6 +8,8 @@
 //   GET  /state?id_str=...           the player's row, units, clears, book, session, log size
 //   POST /fault  {"target":"quest/startBattle" | "cutin/unit_cut_00001.enc",
 //                 "kind":"400"|"401"|"404"|"500"|"delay"|"drop", "seconds":11, "count":n}
+//                                    a status answers instead of the call; a delay holds the
+//                                    call back; a drop runs the call and loses its answer
 //   POST /faults/clear
 // Answers are {"ok":true} (or the asked-for object), errors {"error":"..."} with status 400.
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "server/ApiRouter.h"
 #include "server/ControlInterface.h"
@@ -20,24 +21,32 @@ constexpr std::chrono::seconds READ_TIMEOUT{2};
 // Enough workers that connections left idle by other clients do not delay the game's calls.
 constexpr std::size_t WORKERS = 128;
 
-// Answers planted by the control interface; true when the fault replaced the answer.
-bool spoil(FaultInjector& faults, const std::string& target, httplib::Response& res) {
-  auto fault = faults.take(target);
+// What a fault planted by the control interface does before the call runs; true when its
+// answer replaces the call, which then never runs.
+bool answerInstead(const std::optional<Fault>& fault, httplib::Response& res) {
   if (!fault) return false;
   switch (fault->kind) {
     case Fault::Kind::Delay:
       std::this_thread::sleep_for(std::chrono::seconds(fault->delaySeconds));
       return false;
     case Fault::Kind::Drop:
-      // Promise a body and close the connection before sending it.
-      res.set_content_provider(64, TEXT, [](size_t, size_t, httplib::DataSink&) { return false; });
-      return true;
+      return false;
     case Fault::Kind::Status:
       res.status = fault->status;
       res.set_content("", TEXT);
       return true;
   }
   return false;
+}
+
+// A dropped answer is lost after the call has run, as when a connection breaks on the way
+// back: the client cannot tell whether it was applied.
+void loseAnswerOf(const std::optional<Fault>& fault, httplib::Response& res) {
+  if (!fault || fault->kind != Fault::Kind::Drop) return;
+  // Promise a body and close the connection before sending it (a body already set would
+  // be sent instead of the provider's).
+  res.body.clear();
+  res.set_content_provider(64, TEXT, [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
 // The library's default also sets SO_REUSEPORT, which lets a second server take the
@@ -118,10 +127,12 @@ void GameServer::routeApi() {
   api_->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
   api_->Post(R"(/api/1\.0/([A-Za-z0-9_]+/[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
-    if (spoil(core_->faults, path, res)) return;
+    const std::optional<Fault> fault = core_->faults.take(path);
+    if (answerInstead(fault, res)) return;
     ApiReply reply = router_->handle(path, req.body);
     res.status = reply.status;
     res.set_content(reply.body, TEXT);
+    loseAnswerOf(fault, res);
   });
   // Any other POST, and any GET of an API path, is a final refusal rather than a 404 the
   // client would send again.
@@ -135,10 +146,12 @@ void GameServer::routeApi() {
   });
   api_->Get(R"(/([A-Za-z0-9_-]+/[A-Za-z0-9_-]+\.enc))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
-    if (spoil(core_->faults, path, res)) return;
+    const std::optional<Fault> fault = core_->faults.take(path);
+    if (answerInstead(fault, res)) return;
     const std::string* file = core_->content.image(path);
     res.status = file ? 200 : 404;
     res.set_content(file ? *file : std::string(), "application/octet-stream");
+    loseAnswerOf(fault, res);
   });
 }
 
