@@ -27,6 +27,7 @@ std::map<std::string, int> Api2::apiError;
 std::string Api2::registrationUuid1;
 std::string Api2::registrationUuid2;
 std::vector<std::string> Api2::masterApiNames;
+std::map<std::string, std::shared_ptr<ApiParams>> Api2::unanswered;
 std::map<std::string, std::pair<std::string, std::string>> Api2::pendingVersions;
 
 namespace {
@@ -127,6 +128,7 @@ void Api2::reset() {
   apiStatusNumber.clear();
   apiError.clear();
   masterApiNames.clear();
+  unanswered.clear();
   pendingVersions.clear();
   ApiQueue::queue.clear();
   ApiQueue::apiNames.clear();
@@ -143,11 +145,29 @@ void Api2::request(const std::string& apiName, const std::string& first, const s
   const ApiCallInfo* info = ApiCallTable::byName(apiName);
   if (!info || info->body == ApiCallInfo::Body::Local) return;
   std::string tid = getTransactionId();
-  std::string payload = info->body == ApiCallInfo::Body::TokenOnly
-                            ? getEncodedToken(info->pair.type, info->pair.file)
-                            : getEncodedJson(info->pair.type, info->pair.file, requestFields(*info, tid, first, second));
-  setParameterAndPost(info->pair.type, info->pair.file, apiName, baseUrl + info->path, payload, tid,
+  post(*info, tid, payloadOf(*info, tid, first, second));
+}
+
+std::string Api2::payloadOf(const ApiCallInfo& info, const std::string& tid, const std::string& first,
+                            const std::string& second) {
+  return info.body == ApiCallInfo::Body::TokenOnly
+             ? getEncodedToken(info.pair.type, info.pair.file)
+             : getEncodedJson(info.pair.type, info.pair.file, requestFields(info, tid, first, second));
+}
+
+void Api2::post(const ApiCallInfo& info, const std::string& tid, const std::string& payload) {
+  setParameterAndPost(info.pair.type, info.pair.file, info.name, baseUrl + info.path, payload, tid,
                       &Api2::ApiHttpResponse);
+}
+
+bool Api2::resend(int code, const std::string& first, const std::string& second) {
+  const ApiCallInfo* info = ApiCallTable::byCode(code);
+  const auto lost = info ? unanswered.find(info->name) : unanswered.end();
+  if (lost == unanswered.end()) return start(code, first, second);
+  const std::shared_ptr<ApiParams> last = lost->second;
+  if (payloadOf(*info, last->tid, first, second) != last->payload) return start(code, first, second);
+  post(*info, last->tid, last->payload);
+  return true;
 }
 
 bool Api2::start(int code, const std::string& first, const std::string& second) {
@@ -235,6 +255,7 @@ void Api2::ApiHttpResponse(const std::shared_ptr<ApiParams>& params, const engin
     ApiPostRequest(params);
   } else {
     engine::log("Api2: %s got no answer", params->apiName.c_str());
+    unanswered[params->apiName] = params;
     apiStatus.erase(params->apiName);
     apiStatusNumber[params->apiName] = API_STATUS_FINISHED;
     apiError[params->apiName] = API_ERROR_NO_ANSWER;
@@ -242,6 +263,7 @@ void Api2::ApiHttpResponse(const std::shared_ptr<ApiParams>& params, const engin
 }
 
 void Api2::finish(const std::string& apiName, const std::string& tid, int error) {
+  unanswered.erase(apiName);
   ApiQueue::eraseApiQueue(tid);
   ApiQueue::eraseUserDefault(tid);
   apiStatus.erase(apiName);

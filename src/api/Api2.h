@@ -18,6 +18,7 @@
 namespace engine {
 class Sprite;
 }
+struct ApiCallInfo;
 
 // The status and error pollers of one call: startBattleStatus(), startBattleError().
 #define QV_API2_POLLERS(name)                           \
@@ -50,6 +51,10 @@ class Api2 {
   static void request(const std::string& apiName, const std::string& first = "", const std::string& second = "");
   // The runner's dispatch by call code; false for a code without an operation.
   static bool start(int code, const std::string& first, const std::string& second);
+  // The same logical call again: when its last request got no answer at all, that request
+  // goes out again with its own tid, so a server that applied it answers from its log
+  // and charges nothing twice; otherwise (answered, refused, other arguments) a new call.
+  static bool resend(int code, const std::string& first, const std::string& second);
   static int statusOf(int code);
   static int errorOf(int code);
   static int status(const std::string& apiName);
@@ -189,12 +194,17 @@ class Api2 {
   static std::map<std::string, int> apiError;
   // API names requested by the last version check, in request order.
   static std::vector<std::string> masterApiNames;
+  // API name -> its latest request, while that request ran out of sends without an answer.
+  static std::map<std::string, std::shared_ptr<ApiParams>> unanswered;
   // The device ids every registration of this run sends, made at the first: a
   // registration sent again after its answer was lost is the same user to the server.
   static std::string registrationUuid1;
   static std::string registrationUuid2;
 
  private:
+  static std::string payloadOf(const ApiCallInfo& info, const std::string& tid, const std::string& first,
+                               const std::string& second);
+  static void post(const ApiCallInfo& info, const std::string& tid, const std::string& payload);
   static void finish(const std::string& apiName, const std::string& tid, int error);
   static bool handleStoredAnswer(const ApiParams& params, const std::string& body);
   static bool storeToken(const ApiParams& params, const std::string& body);

@@ -20,7 +20,15 @@ void ApiManager::resetMember() {
 }
 
 void ApiManager::addApiProcess(int code, const std::string& first, const std::string& second) {
-  queue_.push_back({code, first, second});
+  add({code, first, second, false});
+}
+
+void ApiManager::addApiResend(int code, const std::string& first, const std::string& second) {
+  add({code, first, second, true});
+}
+
+void ApiManager::add(APICALL_DATA call) {
+  queue_.push_back(std::move(call));
   if (networkState_ == NETWORK_IDLE) {
     step_ = 1;
     networkState_ = NETWORK_RUNNING;
@@ -58,13 +66,16 @@ void ApiManager::takeNext() {
   currentType_ = queue_.front().type;
   currentFirst_ = queue_.front().first;
   currentSecond_ = queue_.front().second;
+  currentResend_ = queue_.front().resend;
   queue_.erase(queue_.begin());
   step_ = 3;
 }
 
 void ApiManager::startCurrent() {
   // A code without an operation would leave nothing to poll: fail the batch.
-  if (!Api2::start(currentType_, currentFirst_, currentSecond_)) {
+  const bool started = currentResend_ ? Api2::resend(currentType_, currentFirst_, currentSecond_)
+                                      : Api2::start(currentType_, currentFirst_, currentSecond_);
+  if (!started) {
     engine::log("ApiManager: no call for code %d", currentType_);
     step_ = 6;
     return;

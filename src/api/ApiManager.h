@@ -27,6 +27,7 @@ class ApiManager {
     int type = 0;
     std::string first;
     std::string second;
+    bool resend = false;  // the same logical call as the last one of its code (Api2::resend)
   };
 
   ApiManager() = default;
@@ -38,6 +39,8 @@ class ApiManager {
   void resetMember();
   // Arms a batch for the owner's next frame when the runner is idle.
   void addApiProcess(int code, const std::string& first = "", const std::string& second = "");
+  // As addApiProcess, for the retry of a failed call: it goes out as Api2::resend.
+  void addApiResend(int code, const std::string& first = "", const std::string& second = "");
   void setDLEndCallback(const std::function<void()>& callback) { endCallback_ = callback; }
   void setDLErrCallback(const std::function<void()>& callback) { errCallback_ = callback; }
   int getNetworkState() const { return networkState_; }
@@ -49,6 +52,7 @@ class ApiManager {
   const std::vector<APICALL_DATA>& queue() const { return queue_; }
 
  private:
+  void add(APICALL_DATA call);
   void openBatch(engine::Layer* layer);
   void takeNext();
   void startCurrent();
@@ -66,6 +70,7 @@ class ApiManager {
   int currentType_ = 0;
   std::string currentFirst_;
   std::string currentSecond_;
+  bool currentResend_ = false;
   std::function<void()> endCallback_;
   std::function<void()> errCallback_;
   std::unique_ptr<ApiProgressView> dialog_;

@@ -99,10 +99,18 @@ void DuelQuestCalls::queue(int code, const std::string& first, void (DuelQuestCa
                            void (DuelQuestCalls::*retry)(), const char* errorLog) {
   ApiManager& api = scene_.apiManager;
   api.resetMember();
-  api.addApiProcess(code, first, "");
+  if (resending_) {
+    api.addApiResend(code, first, "");
+  } else {
+    api.addApiProcess(code, first, "");
+  }
   api.setDLErrCallback([this, retry, errorLog] {
     if (errorLog) engine::log("%s", errorLog);
-    DuelBaseScene::NetworkDisconDialog(scene_.getAPILayer(), [this, retry] { (this->*retry)(); });
+    DuelBaseScene::NetworkDisconDialog(scene_.getAPILayer(), [this, retry] {
+      resending_ = true;
+      (this->*retry)();
+      resending_ = false;
+    });
   });
   api.setDLEndCallback([this, onSuccess] { (this->*onSuccess)(); });
 }

@@ -2,7 +2,8 @@
 // The quest battle's server calls after its result: the clear of a won battle (from quest 3
 // on after the picture-book release), the paid continue after a loss and the start of the
 // stage's next battle in place. Their success callbacks turn the answers into local state and
-// open the result dialog or rebuild the board; a failure offers the same call again.
+// open the result dialog or rebuild the board; a failure offers the same call again, sent with
+// its first transaction id so that a server which applied it does not charge it twice.
 #include "api/TableRows.h"
 #include "duel/DuelResultDialog.h"
 
@@ -35,4 +36,6 @@ class DuelQuestCalls {
   void closeResultAndRetry();
 
   DuelScene& scene_;
+  // While the error dialog's "リトライ" runs: the call it queues re-sends the failed one.
+  bool resending_ = false;
 };

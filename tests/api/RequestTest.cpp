@@ -232,3 +232,41 @@ TEST(Request, ADeeplyNestedRegistrationAnswerIsAFailedAnswerAndStoresNoToken) {
   EXPECT_EQ(Api2::error("registerUser"), API_ERROR_REJECTED);
   EXPECT_EQ(Api2::getToken(), "");
 }
+
+TEST(Request, AResendRepeatsOnlyACallThatGotNoAnswerWithItsArguments) {
+  struct Case {
+    const char* name;
+    long firstAnswer;          // every send of the first request
+    std::string resentBattle;  // the resend's argument
+    bool sameTid;
+  } cases[] = {
+      {"no answer: the same call", -1, "12", true},
+      {"no answer, another battle: a new call", -1, "13", false},
+      {"refused: a new call", 400, "12", false},
+      {"answered: a new call", 200, "12", false},
+  };
+  for (const auto& c : cases) {
+    ApiRig rig;
+    Api2::setToken("TOK");
+    rig.scripted->setFallback({c.firstAnswer, ApiRig::answer("startBattle", "{}"), 1});
+    Api2::start(API_START_BATTLE, "12", "");
+    const std::string firstTid = Api2::apiStatus["startBattle"];
+    rig.steps(10);
+    ASSERT_EQ(Api2::status("startBattle"), API_STATUS_FINISHED) << c.name;
+    const size_t sends = rig.sentTo(ApiRig::url("startBattle")).size();
+
+    rig.scripted->setFallback({200, ApiRig::answer("startBattle", "{}"), 1});
+    ASSERT_TRUE(Api2::resend(API_START_BATTLE, c.resentBattle, "")) << c.name;
+    EXPECT_EQ(Api2::apiStatus["startBattle"] == firstTid, c.sameTid) << c.name;
+    rig.steps(2);
+    const auto sent = rig.sentTo(ApiRig::url("startBattle"));
+    ASSERT_EQ(sent.size(), sends + 1) << c.name;
+    EXPECT_EQ(sent.back()->body() == sent.front()->body(), c.sameTid) << c.name;
+    EXPECT_EQ(Api2::error("startBattle"), API_ERROR_NONE) << c.name;
+    // The record of a call that was never answered stays; the resent one's goes with its answer.
+    EXPECT_EQ(queueText().find(firstTid) != std::string::npos, c.firstAnswer == -1 && !c.sameTid) << c.name;
+    // Once answered, a resend is a new call.
+    ASSERT_TRUE(Api2::resend(API_START_BATTLE, c.resentBattle, ""));
+    EXPECT_NE(Api2::apiStatus["startBattle"], firstTid) << c.name;
+  }
+}
