@@ -313,6 +313,14 @@ class DeckPageOnServer : public DeckPage {
     press(SceneDeck::ACTION_LEADER);
     ASSERT_EQ(game.leaderSerial, first);
   }
+  void flickDownThroughHub(engine::Vec2 at) {
+    rig.h.touchBegin(0, at);
+    rig.h.step();
+    rig.h.touchMove(0, at + engine::Vec2{0, -100});
+    rig.h.step();
+    rig.h.touchEnd(0, at + engine::Vec2{0, -100});
+    rig.seconds(0.5);
+  }
   int protectOf(uint64_t serial) { return GameStatus::getInstance().searchPlayerUnit(serial)->protect; }
   size_t requests() {
     ControlInterface control(loopbackServer().core());
@@ -381,16 +389,17 @@ TEST_F(DeckPageOnServer, AHubAtStepTenOpensTheDeckPageInDeckEditingWithItsFirstL
   EXPECT_TRUE(showing(SceneDeck::lessonText(TUTORIAL_DECK_START)));
   // Two units down into deck 1 through the hub's touches, and the lesson ends.
   closeDialogs();
-  for (int i = 0; i < 2; ++i) {
-    const engine::Vec2 at = faceOf(DeckEditor::BOX_SUB, 0);
-    rig.h.touchBegin(0, at);
-    rig.h.step();
-    rig.h.touchMove(0, at + engine::Vec2{0, -100});
-    rig.h.step();
-    rig.h.touchEnd(0, at + engine::Vec2{0, -100});
-    rig.seconds(0.5);
-  }
+  for (int i = 0; i < 2; ++i) flickDownThroughHub(faceOf(DeckEditor::BOX_SUB, 0));
   EXPECT_EQ(deck->editor().mainBox.tabSize(0), 2);
   EXPECT_EQ(step(), TUTORIAL_QUEST_START);
   EXPECT_TRUE(showing(SceneDeck::lessonText(TUTORIAL_DECK_SET)));
+  // The quest button leads on once every unit is in deck 1.
+  closeDialogs();
+  flickDownThroughHub(faceOf(DeckEditor::BOX_SUB, 0));
+  const engine::Node* quest = hub->menuItem(SceneTop::MENU_QUEST);
+  rig.h.tap(centreOf(quest));
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_QUEST && !hub->switchLocked(); }));
+  const std::vector<uint64_t> deckOne = GameStatus::getInstance().loadDeck(1);
+  EXPECT_EQ(deckOne.size(), 24u);
+  EXPECT_EQ(std::count(deckOne.begin(), deckOne.end(), 0u), 21);
 }
