@@ -156,3 +156,23 @@ void BM_ReadUnitMasterFrom(benchmark::State& state) {
 BENCHMARK(BM_ReadUnitMasterFrom)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A write of the settings file holding a store of the given size. It runs on the store's
+// background writer; the main thread only waits for the copy of the key map under its lock.
+void BM_FlushStoreOf(benchmark::State& state) {
+  useTemporaryStore();
+  const auto& masters = mastersOfSize(state.range(0));
+  engine::Prefs::shared().clear();
+  storeAll(masters);
+  int round = 0;
+  for (auto _ : state) {
+    engine::Prefs::shared().setInt("round", ++round);
+    engine::Prefs::shared().flush();
+  }
+  label(state, masters);
+}
+BENCHMARK(BM_FlushStoreOf)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -89,12 +89,23 @@ std::size_t base64_decode_into(char* out, const char* text, std::size_t size, bo
   const auto& tables = sextetTables();
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   char* o = out;
+  auto group = [&](std::size_t at) {
+    return tables.place[0][in[at]] | tables.place[1][in[at + 1]] | tables.place[2][in[at + 2]] |
+           tables.place[3][in[at + 3]];
+  };
   std::size_t i = 0;
+  // Two groups at a time, stored as one 8-byte word of which 6 bytes count.
+  for (; i + 8 <= size; i += 8, o += 6) {
+    std::uint32_t first = group(i);
+    std::uint32_t second = group(i + 4);
+    if ((first | second) & INVALID) break;
+    std::uint64_t word = __builtin_bswap32(first << 8) | std::uint64_t(__builtin_bswap32(second << 8)) << 24;
+    std::memcpy(o, &word, 8);
+  }
   for (; i + 4 <= size; i += 4, o += 3) {
-    std::uint32_t v = tables.place[0][in[i]] | tables.place[1][in[i + 1]] | tables.place[2][in[i + 2]] |
-                      tables.place[3][in[i + 3]];
+    std::uint32_t v = group(i);
     if (v & INVALID) break;
-    std::uint32_t word = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+    std::uint32_t word = __builtin_bswap32(v << 8);
     std::memcpy(o, &word, 4);
   }
   // The last group, or the group holding the first "=" or other stop character.

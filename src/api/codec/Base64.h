@@ -13,7 +13,7 @@ std::size_t base64_encode_into(char* out, const unsigned char* bytes, std::size_
 // Never fails: stops at the first "=" or non-alphabet byte and decodes what came before.
 std::string base64_decode(const std::string& text);
 // Room for the bytes of size characters, with the spare bytes the decoder writes past them.
-constexpr std::size_t base64_decoded_capacity(std::size_t size) { return size / 4 * 3 + 3; }
+constexpr std::size_t base64_decoded_capacity(std::size_t size) { return size / 4 * 3 + 8; }
 // Decodes the characters into out, which holds base64_decoded_capacity(size) bytes, and
 // answers the bytes written; stopped tells whether a stop character ended the text. A text
 // may be decoded in pieces whose sizes, but for the last, are multiples of 4, until one stops.

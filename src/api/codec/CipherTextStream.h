@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "api/codec/Base64.h"
 #include "api/codec/CipherKey.h"
 
 class CipherTextStream {
@@ -38,7 +39,7 @@ class CipherTextStream {
 
   const std::string& stored_;
   CipherPair pair_;
-  char piece_[PIECE_CHARS / 4 * 3 + 3];
+  char piece_[base64_decoded_capacity(PIECE_CHARS)];
   std::size_t read_ = 0;     // characters of the stored text decoded so far
   std::size_t decoded_ = 0;  // bytes decoded so far
   std::size_t size_ = 0;     // bytes in the piece
