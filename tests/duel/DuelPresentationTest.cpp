@@ -91,6 +91,22 @@ TEST_F(DuelPresentationTest, GalleryOfADuelFromItsStartToItsEnd) {
   EXPECT_TRUE(h.screenshot(galleryPath("duel_end.png")));
 }
 
+TEST_F(DuelPresentationTest, GalleryOfASkillItsCutInAndItsEffect) {
+  pictures();
+  ASSERT_TRUE(start({17, 17, 17, 17, 17, 17}, {40, 40, 40, 40}));
+  ASSERT_TRUE(settledTurn());
+  const int card = handCard(0);
+  flick(at(0, card), {0, 60});
+  ASSERT_TRUE(settledTurn());
+  flick(at(0, card), {0, -80});
+  ASSERT_TRUE(duel->getfAttack());
+  h.step(12);
+  EXPECT_TRUE(h.screenshot(galleryPath("duel_skill_cutin.png")));
+  ASSERT_TRUE(h.advanceUntil([&] { return duel->getfEndTurn(); }, 60));
+  h.step(20);
+  EXPECT_TRUE(h.screenshot(galleryPath("duel_skill_effect.png")));
+}
+
 TEST_F(DuelPresentationTest, TheElevenArmatureFilesLoadWithTheDuelAndLeaveWithIt) {
   const char* const files[] = {"unit_HtoB_effect/NewAnimation14.ExportJson",
                                "unit_unlock_anim/unit_unlock_anim.ExportJson",
