@@ -68,9 +68,10 @@ std::vector<int> starterUnits(int colour) {
   return units;
 }
 
+// Status 0 drops the answer after the call has run.
 void plant(const std::string& target, int status = 400, int count = 1) {
   Fault fault;
-  fault.kind = Fault::Kind::Status;
+  fault.kind = status == 0 ? Fault::Kind::Drop : Fault::Kind::Status;
   fault.status = status;
   fault.remaining = count;
   loopbackServer().core().faults.plant(target, fault);
@@ -258,8 +259,9 @@ TEST_F(Regist, EachColourDrawsItsStartersMakesTheFirstTheLeaderAndEndsOnTheDeckP
   }
 }
 
-// Each call fails once: the failure is shown, the button that retries sends
-// that call alone, and at the end the server holds one user with one starter set.
+// Each call fails, refused or with its answers lost: the failure is shown, the
+// button that retries sends that call alone, and at the end the server holds
+// one user with one starter set.
 TEST_F(Regist, AFailureAtEachCallIsShownAndOnlyThatCallIsSentAgain) {
   struct Case {
     const char* path;
@@ -271,6 +273,10 @@ TEST_F(Regist, AFailureAtEachCallIsShownAndOnlyThatCallIsSentAgain) {
       {"user/register", 500, 6, API_REGISTER_USER},    {"user/getOne", 400, 1, API_GET_USER},
       {"lottery/doLottery", 400, 1, API_DO_LOTTERY},   {"unit/getUserUnits", 400, 1, API_GET_USER_UNITS},
       {"unit/setProtect", 400, 1, API_SET_PROTECT},
+      // Every send's answer lost after the server ran the call.
+      {"user/register", 0, 6, API_REGISTER_USER},      {"user/getOne", 0, 6, API_GET_USER},
+      {"lottery/doLottery", 0, 6, API_DO_LOTTERY},     {"unit/getUserUnits", 0, 6, API_GET_USER_UNITS},
+      {"unit/setProtect", 0, 6, API_SET_PROTECT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
