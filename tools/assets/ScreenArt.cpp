@@ -105,6 +105,24 @@ Canvas pageArrow(bool right) {
   return c;
 }
 
+// A narrow plate whose caption runs downwards, one character under the other.
+Canvas verticalTag(const std::string& caption) {
+  std::vector<std::string> letters;
+  for (size_t i = 0; i < caption.size();) {
+    const auto lead = static_cast<unsigned char>(caption[i]);
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    letters.push_back(caption.substr(i, n));
+    i += n;
+  }
+  constexpr int kLetter = 22;
+  constexpr int kInset = 10;
+  Canvas c = Widgets::plate(36, kInset * 2 + kLetter * static_cast<int>(letters.size()), "", 18, SLATE);
+  for (size_t i = 0; i < letters.size(); ++i)
+    Lettering::draw(c, letters[i] == "ー" ? "｜" : letters[i], 18, kInset + kLetter / 2 + kLetter * static_cast<int>(i),
+                    {18, WHITE, withAlpha(INK, 200), 1});
+  return c;
+}
+
 // A big menu panel button: a title, a large glyph and a caption line.
 Canvas menuPanel(const std::string& title, Glyph glyph, Tone tone, const std::string& caption) {
   Canvas c(576, 512, CLEAR);
@@ -260,8 +278,9 @@ void addDeckPage(Catalogue& c) {
     int n;
     const char* text;
   };
+  // Tags on a box's left edge, read top to bottom.
   for (Caption cap : {Caption{10, "所持一覧"}, {12, "素材"}, {13, "売却"}, {14, "トレード素材"}, {15, "図鑑"}, {16, "デッキ"}}) {
-    c.add("deck_txt_" + two(cap.n) + ".png", [=] { return Widgets::plate(160, 32, cap.text, 20, SLATE); });
+    c.add("deck_txt_" + two(cap.n) + ".png", [=] { return verticalTag(cap.text); });
   }
   addSortIcons(c);
   c.add("gousei_bg.png", synthesisScreen);
