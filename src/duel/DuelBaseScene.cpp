@@ -1,7 +1,6 @@
 #include "duel/DuelBaseScene.h"
 
 #include <algorithm>
-#include <ctime>
 #include <tuple>
 
 #include "data/GameStatus.h"
@@ -9,6 +8,8 @@
 #include "duel/MasterUnitRows.h"
 #include "duel/core/DuelUtils.h"
 #include "engine/act/Act.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Rng.h"
 #include "engine/fx/RigLibrary.h"
 #include "engine/gfx/FrameAtlas.h"
 #include "engine/gfx/TextureStore.h"
@@ -46,7 +47,9 @@ engine::Layer* plainLayer(engine::Size2 size) {
 
 }  // namespace
 
-DuelBaseScene::DuelBaseScene() : shuffle_(static_cast<uint32_t>(std::time(nullptr))) {}
+// The deck shuffles draw from the shared shuffles stream and the quest seed is the game's
+// wall clock, so that tests can pin both.
+DuelBaseScene::DuelBaseScene() : shuffle_(static_cast<uint32_t>(engine::Rng::shuffles().next64())) {}
 
 DuelBaseScene::~DuelBaseScene() {
   engine::Stage& stage = engine::Stage::instance();
@@ -67,7 +70,7 @@ DuelBaseScene::~DuelBaseScene() {
 bool DuelBaseScene::init() {
   if (!engine::Layer::init()) return false;
   units_ = MasterUnitRows::table(UnitData::getInstance());
-  board_ = std::make_unique<DuelBoard>(units_, shuffle_, [] { return static_cast<uint32_t>(std::time(nullptr)); });
+  board_ = std::make_unique<DuelBoard>(units_, shuffle_, [] { return static_cast<uint32_t>(engine::Clock::nowSeconds()); });
   presentation_ = std::make_unique<DuelPresentation>(*this);
   board_->SetPresenter(presentation_.get());
   addLayers();

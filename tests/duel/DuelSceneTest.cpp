@@ -10,6 +10,7 @@
 #include "duel/DuelHitEffects.h"
 #include "duel/DuelPresentation.h"
 #include "duel/GraveDialog.h"
+#include "duel/core/DuelUtils.h"
 
 #include <algorithm>
 #include <numeric>
@@ -19,7 +20,9 @@
 #include "engine/fx/Rig.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/net/ScriptedTransport.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Rng.h"
 #include "engine/platform/Prefs.h"
 #include "engine/stage/Stage.h"
 #include "scenes/LocalServer.h"
@@ -76,6 +79,25 @@ TEST_F(DuelSceneTest, BuildsBothDecksAndLaysOutTheCardsWhereTheBoardHasThem) {
     EXPECT_EQ(at(0, handCard(slot)), (engine::Vec2{192.0f + 128 * slot, 48}));
   }
   EXPECT_EQ(handCard(2), -1);
+}
+
+TEST_F(DuelSceneTest, TheDeckOrderFollowsTheShufflesStreamAndTheQuestSeedTheClock) {
+  struct Run {
+    std::array<std::vector<int>, 2> decks;
+    uint32_t draw;  // the duel generator's next value after the set-up
+  };
+  const auto build = [&](uint64_t shuffles, int64_t now) {
+    engine::Rng::shuffles().reseed(shuffles);
+    engine::Clock::setFixed(now);
+    EXPECT_TRUE(start({17, 40, 100, 17, 17, 40}, {40, 17, 17, 100}, 11));  // a quest battle seeds
+    return Run{{duel->board().DeckIds[0], duel->board().DeckIds[1]}, DuelUtils::GetInstance()->GetRandom()};
+  };
+  const Run first = build(7, 1000);
+  const Run again = build(7, 1000);
+  EXPECT_EQ(first.decks, again.decks);
+  EXPECT_EQ(first.draw, again.draw);
+  EXPECT_NE(build(8, 1000).decks, first.decks);
+  EXPECT_NE(build(7, 1001).draw, first.draw);
 }
 
 TEST_F(DuelSceneTest, FlicksSummonAndAttackAndTheComputerAnswersInItsTurn) {
