@@ -1,6 +1,11 @@
 // Pictures of the deck page: the menu, each mode with a full box, a medal in
-// flight and the sort dialog.
+// flight, the panels, the sort dialog and the first lesson, and the page in
+// the hub.
 #include "DeckPageFixture.h"
+#include "LocalServer.h"
+#include "api/ApiCallType.h"
+#include "scenes/SceneTop.h"
+#include "server/ControlInterface.h"
 #include "engine/input/KeyCode.h"
 
 namespace {
@@ -53,4 +58,36 @@ TEST_F(DeckPageGallery, EachModeAFullBoxAMedalInFlightAndTheSortDialog) {
   deck->Refresh();
   settle();
   shoot("deck_first_lesson.png");
+}
+
+// The page where the player meets it: in the hub, between its status and menu
+// bars, with the units the local server holds.
+TEST_F(DeckPageGallery, TheDeckPageInTheHub) {
+  useLocalServer();
+  Api2::start(API_REGISTER_USER, "デッキ", "");
+  ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
+  SceneTop* hub = nullptr;
+  const auto start = [&] {
+    rig.h.run(SceneTop::createScene());
+    rig.h.step();
+    hub = rig.running<SceneTop>();
+    return rig.h.advanceUntilReal([&] {
+      return hub && hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
+             hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible();
+    });
+  };
+  ASSERT_TRUE(start());
+  ControlInterface control(loopbackServer().core());
+  control.grant("{\"id_str\":\"" + GameStatus::getInstance().userIdStr +
+                "\",\"units\":\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28\"}");
+  ASSERT_TRUE(start());
+  hub->SceneIDChanger(PAGE_DECK);
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_DECK && !hub->switchLocked(); }));
+  auto* deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
+  ASSERT_NE(deck, nullptr);
+  settle();
+  shoot("deck_hub_menu.png");
+  deck->ModeSet(SceneDeck::MODE_EDIT);
+  settle();
+  shoot("deck_hub_edit.png");
 }
