@@ -19,7 +19,6 @@ class DuelHitEffects {
   static constexpr const char* kHitPools[COLORS] = {"hitFx_fire2", "hitFx_wind3", "hitFx_light2", "hitFx_water3"};
   static constexpr int kAttackEmitters = 9, kHitEmitters = 8;
   static constexpr float kImpactTime = 0.5f;
-  static constexpr int Z_EFFECT = 10;
   using Pools = std::array<std::array<engine::RcPtr<MoveParticlePool>, LAYERS>, COLORS>;
 
   explicit DuelHitEffects(DuelBaseScene& scene) : scene_(scene) {}
