@@ -488,7 +488,7 @@ TEST_F(DuelPresentationTest, AnEmptyPoolOrAColourWithoutArtOnlyLeavesOutTheParti
   for (int sound = SoundManager::SE_ATTACK_FIRE; sound <= SoundManager::SE_HIT_LIGHT; ++sound) EXPECT_EQ(plays(sound), 0);
 }
 
-TEST_F(DuelPresentationTest, AMissingOrDamagedCutInPictureIsLeftOut) {
+TEST_F(DuelPresentationTest, AMissingOrDamagedPictureIsLeftOut) {
   ASSERT_TRUE(start({17, 17, 17}, {40, 40, 40}));
   ASSERT_TRUE(settledTurn());
   engine::Files::shared().createDir(engine::Files::shared().writableDir() + "cutin");
@@ -503,6 +503,12 @@ TEST_F(DuelPresentationTest, AMissingOrDamagedCutInPictureIsLeftOut) {
     EXPECT_FALSE(layer->isVisible()) << unitId;
     EXPECT_TRUE(layer->children().empty());
   }
+  // Without the full picture the end shows its banner alone, at the centre.
+  duel->run(duel->presentation().startEnd().GetEndAnim(40, DuelBaseScene::E_RESULT_WIN, [] {}));
+  ASSERT_EQ(duel->get_DirectionLayer()->children().size(), 1u);
+  const engine::Node* banner = duel->get_DirectionLayer()->children().front().get();
+  EXPECT_TRUE(unitfixture::shows(banner, "main_result_01.png"));
+  EXPECT_EQ(banner->position(), DuelCutins::Centre(duel->get_DirectionLayer()));
 }
 
 }  // namespace
