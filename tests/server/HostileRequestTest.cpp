@@ -79,6 +79,12 @@ TEST_F(HostileRequest, CallsAreAnsweredAtOnceWhile64ConnectionsIdle) {
   EXPECT_EQ(c.call("user/getOne").status, 200);
   // Well below the read time-out: the call did not wait for an idle connection to give up.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // The server lets each of them go after its read time-out (and so no worker still reads
+  // while the test program ends).
+  for (auto& connection : idle) {
+    connection->readUntilClosed(std::chrono::seconds(20));
+    EXPECT_TRUE(connection->closedByPeer());
+  }
 }
 
 TEST_F(HostileRequest, MalformedTidsAreRefusedBeforeAnythingIsLogged) {
