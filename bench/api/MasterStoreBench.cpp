@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 #include <filesystem>
@@ -127,19 +129,23 @@ void BM_RawParseAllMasters(benchmark::State& state) {
 }
 BENCHMARK(BM_RawParseAllMasters)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// The help master as the local server sends it, about 2 KiB.
+const Master& smallHelp() {
+  for (const auto& m : mastersOfSize(0)) {
+    if (m.table == "master_help") return m;
+  }
+  return mastersOfSize(0).front();
+}
+
 // One master of about 2 KiB stored into a store of the given size.
 void BM_StoreOneMasterInto(benchmark::State& state) {
   useTemporaryStore();
   const auto& masters = mastersOfSize(state.range(0));
   engine::Prefs::shared().clear();
   storeAll(masters);
-  const auto& small = mastersOfSize(0);
-  const Master* help = &small.front();
-  for (const auto& m : small) {
-    if (m.table == "master_help") help = &m;
-  }
-  for (auto _ : state) Api2::setMaster(help->table, help->stored);
-  state.SetLabel(std::to_string(help->stored.size()) + " bytes into " + std::to_string(storedSize(masters) / 1024) +
+  const Master& help = smallHelp();
+  for (auto _ : state) Api2::setMaster(help.table, help.stored);
+  state.SetLabel(std::to_string(help.stored.size()) + " bytes into " + std::to_string(storedSize(masters) / 1024) +
                  " KiB");
 }
 BENCHMARK(BM_StoreOneMasterInto)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
@@ -174,5 +180,28 @@ void BM_FlushStoreOf(benchmark::State& state) {
   label(state, masters);
 }
 BENCHMARK(BM_FlushStoreOf)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// A store on the main thread while another thread writes the settings file of an 8 MiB
+// store without pause: what a frame pays for the background writer.
+void BM_StoreOneMasterWhileWriting(benchmark::State& state) {
+  useTemporaryStore();
+  const auto& masters = mastersOfSize(8);
+  engine::Prefs::shared().clear();
+  storeAll(masters);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int round = 0; !stop; ++round) {
+      engine::Prefs::shared().setInt("round", round);
+      engine::Prefs::shared().flush();
+    }
+  });
+  const Master& help = smallHelp();
+  for (auto _ : state) Api2::setMaster(help.table, help.stored);
+  stop = true;
+  writer.join();
+  state.SetLabel(std::to_string(help.stored.size()) + " bytes into " + std::to_string(storedSize(masters) / 1024) +
+                 " KiB");
+}
+BENCHMARK(BM_StoreOneMasterWhileWriting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
