@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,13 +22,22 @@ constexpr std::chrono::seconds READ_TIMEOUT{2};
 // Enough workers that connections left idle by other clients do not delay the game's calls.
 constexpr std::size_t WORKERS = 128;
 
+// A delayed answer ends its wait early when the server stops, so that a stop never waits
+// out the delay of a client that gave up long ago.
+void holdBack(std::chrono::seconds delay, const std::atomic<bool>& stopping) {
+  const auto until = std::chrono::steady_clock::now() + delay;
+  while (!stopping && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // What a fault planted by the control interface does before the call runs; true when its
 // answer replaces the call, which then never runs.
-bool answerInstead(const std::optional<Fault>& fault, httplib::Response& res) {
+bool answerInstead(const std::optional<Fault>& fault, const std::atomic<bool>& stopping, httplib::Response& res) {
   if (!fault) return false;
   switch (fault->kind) {
     case Fault::Kind::Delay:
-      std::this_thread::sleep_for(std::chrono::seconds(fault->delaySeconds));
+      holdBack(std::chrono::seconds(fault->delaySeconds), stopping);
       return false;
     case Fault::Kind::Drop:
       return false;
@@ -128,7 +138,7 @@ void GameServer::routeApi() {
   api_->Post(R"(/api/1\.0/([A-Za-z0-9_]+/[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
     const std::optional<Fault> fault = core_->faults.take(path);
-    if (answerInstead(fault, res)) return;
+    if (answerInstead(fault, stopping_, res)) return;
     ApiReply reply = router_->handle(path, req.body);
     res.status = reply.status;
     res.set_content(reply.body, TEXT);
@@ -147,7 +157,7 @@ void GameServer::routeApi() {
   api_->Get(R"(/([A-Za-z0-9_-]+/[A-Za-z0-9_-]+\.enc))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string path = req.matches[1];
     const std::optional<Fault> fault = core_->faults.take(path);
-    if (answerInstead(fault, res)) return;
+    if (answerInstead(fault, stopping_, res)) return;
     const std::string* file = core_->content.image(path);
     res.status = file ? 200 : 404;
     res.set_content(file ? *file : std::string(), "application/octet-stream");
@@ -156,6 +166,7 @@ void GameServer::routeApi() {
 }
 
 bool GameServer::start() {
+  stopping_ = false;
   routeApi();
   keepConnectionsQuick(*api_);
   port_ = bindPort(*api_, options_.host, options_.port);
@@ -180,6 +191,7 @@ bool GameServer::start() {
 }
 
 void GameServer::requestStop() {
+  stopping_ = true;
   if (api_) api_->stop();
   if (controlServer_) controlServer_->stop();
 }

@@ -2,6 +2,7 @@
 // One process serving the API (POST /api/1.0/<group>/<action>), the unit images
 // (GET /<folder>/<file>) and, when asked for, the test-control interface on its own
 // loopback port.
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -40,5 +41,6 @@ class GameServer {
   std::unique_ptr<httplib::Server> api_;
   std::unique_ptr<httplib::Server> controlServer_;
   std::thread apiThread_, controlThread_;
+  std::atomic<bool> stopping_{false};
   int port_ = 0, controlPort_ = -1;
 };
