@@ -45,21 +45,27 @@ int PlayerStatus::StaminaUse(int n) {
 }
 
 int PlayerStatus::MoneyUse(engine::Node* layer, int n) {
-  if (below(gold, n)) {
-    refuse(layer, "#{c02}コイン#{i34}が足りません");
-    return 0;
-  }
+  if (!checkMoney(layer, n)) return 0;
   gold -= n;
   return 1;
 }
 
 int PlayerStatus::StoneUse(engine::Node* layer, int n) {
-  if (below(crystal, n)) {
-    refuse(layer, "#{c02}クリスタル#{i35}が足りません");
-    return 0;
-  }
+  if (!checkStone(layer, n)) return 0;
   crystal -= n;
   return 1;
+}
+
+int PlayerStatus::checkMoney(engine::Node* layer, int n) {
+  if (!below(gold, n)) return 1;
+  refuse(layer, "#{c02}コイン#{i34}が足りません");
+  return 0;
+}
+
+int PlayerStatus::checkStone(engine::Node* layer, int n) {
+  if (!below(crystal, n)) return 1;
+  refuse(layer, "#{c02}クリスタル#{i35}が足りません");
+  return 0;
 }
 
 int PlayerStatus::checkDeckLimit(engine::Node* layer, int n) {

@@ -25,6 +25,9 @@ class PlayerStatus {
   int StaminaUse(int n);
   int MoneyUse(engine::Node* layer, int n);
   int StoneUse(engine::Node* layer, int n);
+  // The refusals of MoneyUse and StoneUse, spending nothing.
+  int checkMoney(engine::Node* layer, int n);
+  int checkStone(engine::Node* layer, int n);
   // These two refuse silently on a null layer.
   int checkDeckLimit(engine::Node* layer, int n);
   int checkUnitLimit(engine::Node* layer, int n);

@@ -2,6 +2,9 @@
 // What the lottery's crystal and its reveal share: a popping dialog that
 // covers the screen from the layer it is added to, with this layer as its
 // content, and a swallowing listener whose ended touches are the screen's taps.
+#include <vector>
+
+#include "api/TableRows.h"
 #include "engine/base/RcPtr.h"
 #include "engine/input/TouchListener.h"
 #include "engine/nodes/Layer.h"
@@ -10,6 +13,10 @@ class DialogLayer;
 
 class LotteryScreen : public engine::Layer {
  public:
+  // The unit ids of a lottery's reward rows "0", "1", ... in that order; a
+  // row of another kind is logged and skipped.
+  static std::vector<int> unitsOf(TableRows rows);
+
   ~LotteryScreen() override;
   virtual void tap() = 0;
   DialogLayer* dialog() const { return dialog_; }

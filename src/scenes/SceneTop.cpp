@@ -20,6 +20,7 @@
 #include "scenes/SceneDeck.h"
 #include "scenes/SceneEtcMenu.h"
 #include "scenes/SceneQuest.h"
+#include "scenes/SceneShop.h"
 #include "scenes/TutorialStep.h"
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
@@ -86,6 +87,7 @@ std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
   if (page == PAGE_QUEST) return std::make_unique<SceneQuest>(origin);
   if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);
   if (page == PAGE_DECK) return std::make_unique<SceneDeck>(origin);
+  if (page == PAGE_SHOP) return std::make_unique<SceneShop>(origin);
   return nullptr;
 }
 

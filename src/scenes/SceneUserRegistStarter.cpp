@@ -31,8 +31,6 @@ constexpr float kArrowY = 439;
 constexpr int kArrowZ = 50;
 constexpr int kDialogZ = 90;
 constexpr int kFadeZ = 1000;
-// The reward kinds that give one unit, whose id is the amount.
-constexpr int kUnitKinds[] = {1, 10, 14, 15, 16, 17};
 
 }  // namespace
 
@@ -104,22 +102,7 @@ void SceneUserRegist::runStarterCall() {
   }
 }
 
-std::vector<int> SceneUserRegist::drawnUnits() {
-  TableRows rows = Api::readLotteryRewards();
-  std::vector<int> units;
-  const size_t count = rows.size();
-  for (size_t i = 0; i < count; ++i) {
-    auto row = rows.find(std::to_string(i));
-    if (row == rows.end()) continue;
-    const int kind = std::atoi(row->second["id"].c_str());
-    if (std::find(std::begin(kUnitKinds), std::end(kUnitKinds), kind) == std::end(kUnitKinds)) {
-      engine::log("not unit!");
-      continue;
-    }
-    units.push_back(std::atoi(row->second["amount"].c_str()));
-  }
-  return units;
-}
+std::vector<int> SceneUserRegist::drawnUnits() { return LotteryScreen::unitsOf(Api::readLotteryRewards()); }
 
 // A lottery that gave no unit leaves nothing to reveal: it failed.
 void SceneUserRegist::onLotteryDrawn() {

@@ -12,6 +12,7 @@
 
 #include "LocalServer.h"
 #include "NodeTexts.h"
+#include "OpenDialogs.h"
 #include "SceneRig.h"
 #include "api/ApiCallType.h"
 #include "data/GameStatus.h"
@@ -36,20 +37,6 @@
 namespace {
 
 using R = SceneUserRegist;
-
-void walk(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
-  if (!node) return;
-  visit(node);
-  for (const auto& child : node->children()) walk(child.get(), visit);
-}
-
-std::vector<DialogLayer*> openDialogs(engine::Node* node) {
-  std::vector<DialogLayer*> open;
-  walk(node, [&](engine::Node* n) {
-    if (auto* d = dynamic_cast<DialogLayer*>(n); d && !d->closing() && d->menu()) open.push_back(d);
-  });
-  return open;
-}
 
 long long serverCount(const char* sql) {
   ServerCore& core = loopbackServer().core();
