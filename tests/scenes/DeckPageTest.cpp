@@ -403,3 +403,26 @@ TEST_F(DeckPageOnServer, AHubAtStepTenOpensTheDeckPageInDeckEditingWithItsFirstL
   EXPECT_EQ(deckOne.size(), 24u);
   EXPECT_EQ(std::count(deckOne.begin(), deckOne.end(), 0u), 21);
 }
+
+TEST_F(DeckPage, WhileACallRunsThePageOnlyPumpsItAndAFailureChangesNothing) {
+  own({1, 2}, 1);
+  own({3});
+  SceneDeck* deck = open();
+  deck->ModeSet(SceneDeck::MODE_EDIT);
+  settle();
+  rig.h.http().setFallback({400, "", 120});
+  deck->setLeader(1, false);
+  rig.h.step(2);
+  ASSERT_NE(deck->apiManager().getNetworkState(), NETWORK_IDLE);
+  setStep(TUTORIAL_DECK_START);
+  DeckMedal& medal = deck->editor().mainBox.currentTab()->medals[0];
+  medal.position = {0, 0};
+  rig.h.step(30);
+  EXPECT_EQ(step(), TUTORIAL_DECK_START) << "no lesson while the call runs";
+  EXPECT_EQ(medal.position, (engine::Vec2{0, 0})) << "no medal moves while the call runs";
+  ASSERT_TRUE(rig.h.advanceUntil([&] { return deck->apiManager().getNetworkState() == NETWORK_IDLE; }, 600));
+  rig.h.step();
+  EXPECT_EQ(step(), TUTORIAL_DECK_SET);
+  EXPECT_NE(medal.position, (engine::Vec2{0, 0}));
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(1)->protect, 0);
+}
