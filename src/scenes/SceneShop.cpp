@@ -37,6 +37,7 @@ constexpr int kDialogLabelWidth = 448;
 // the longest line of a short message fits the label's width at this size.
 constexpr float kQuestionHeight = 256;
 constexpr uint16_t kMessageTextSize = 26;
+constexpr uint16_t kExplanationTextSize = 18;
 
 }  // namespace
 
@@ -174,7 +175,7 @@ DialogLayer* SceneShop::showDialogOn(engine::Node* parent, engine::Size2 size, c
   if (!label) return dialog;
   label->setHorizon(engine::HAlign::Centre);
   label->setWidth(kDialogLabelWidth);
-  label->setTextSize(size.h > kQuestionHeight ? N::kExplanationTextSize : kMessageTextSize);
+  label->setTextSize(size.h > kQuestionHeight ? kExplanationTextSize : kMessageTextSize);
   label->setText(text);
   return dialog;
 }

@@ -434,6 +434,8 @@ TEST_F(ShopPage, ADrawWhoseAnswerWasLostIsSentAgainAndGrantsOnce) {
 }
 
 TEST_F(ShopPage, TheTutorialsLotteryStepsFromTheTextToTheSynthesisHint) {
+  // Its explanations go to the gallery.
+  useOffscreenRenderer();
   ASSERT_NO_FATAL_FAILURE(registerPlayer());
   GameStatus& game = GameStatus::getInstance();
   // The starter lottery and the first battle lie behind a player at step 40.
@@ -455,6 +457,8 @@ TEST_F(ShopPage, TheTutorialsLotteryStepsFromTheTextToTheSynthesisHint) {
   EXPECT_TRUE(shop->tutorialPanel()->isVisible());
   EXPECT_FALSE(shop->lotteryPanel()->isVisible());
   EXPECT_EQ(game.playerStatus.tutorialProgress, TUTORIAL_GACHA_DRAW);
+  rig.seconds(0.5);
+  shoot("shop_tutorial_lottery_text.png");
   ASSERT_NO_FATAL_FAILURE(pressOn(S::kLotteryText));
   // Shown again at 41, the text leaves the step where it is.
   shop->ModeChange(S::MODE_GACHA);
@@ -477,6 +481,8 @@ TEST_F(ShopPage, TheTutorialsLotteryStepsFromTheTextToTheSynthesisHint) {
   rig.h.tap({320, 480});
   rig.h.step(2);
   EXPECT_EQ(game.playerStatus.tutorialProgress, TUTORIAL_COMPOSE_START);
+  rig.seconds(0.5);
+  shoot("shop_tutorial_units_acquired.png");
   ASSERT_NO_FATAL_FAILURE(pressOn(S::kUnitsAcquiredText));
   EXPECT_TRUE(shop->reveal()->dialog() && !shop->reveal()->dialog()->closing());
   rig.h.tap({320, 480});
@@ -503,6 +509,7 @@ TEST_F(ShopPage, GalleryOfTheShopALotteryTheCracksTenUnitsAndAnItem) {
   shop->ModeChange(S::MODE_GACHA);
   shop->lotteryPages()->setPage(shop->lotteryPages()->pageCount() - 1);
   shop->lotteryPages()->setCurrentPageVisivle();
+  shop->lotteryPages()->PageIconUpdata();
   rig.seconds(0.5);
   shoot("shop_lottery_page.png");
   ASSERT_NO_FATAL_FAILURE(draw(S::kNormalTenRow));
@@ -529,4 +536,47 @@ TEST_F(ShopPage, GalleryOfTheShopALotteryTheCracksTenUnitsAndAnItem) {
   ASSERT_TRUE(idle());
   rig.seconds(0.5);
   shoot("shop_item_done.png");
+}
+
+TEST(ShopPrices, TheQuestionNamesEachNonZeroPriceJoinedByAComma) {
+  struct Case {
+    int gold, crystal;
+    const char* text;
+  } cases[] = {{100, 0, "#{i34}を100枚消費します\nよろしいですか？"},
+               {0, 5, "#{i35}を5個消費します\nよろしいですか？"},
+               {900, 3, "#{i34}を900枚、#{i35}を3個消費します\nよろしいですか？"},
+               {0, 0, "消費します\nよろしいですか？"}};
+  for (const Case& c : cases) EXPECT_EQ(S::priceQuestion(c.gold, c.crystal), c.text) << c.gold << "/" << c.crystal;
+}
+
+TEST_F(ShopPage, ALotteryRowTheTableLacksHasNoButton) {
+  GameStatus::getInstance().lotteryTable.resize(S::kNormalTenRow);
+  ASSERT_NO_FATAL_FAILURE(playerAtShop());
+  PageAndScrollLayer* pages = shop->lotteryPages();
+  ASSERT_EQ(pages->pageCount(), 2);
+  EXPECT_EQ(pages->getButtonSprite(0, 0), nullptr) << "the rare page's row 11 is missing";
+  EXPECT_NE(pages->getButtonSprite(1, 0), nullptr);
+  EXPECT_NE(pages->getButtonSprite(1, 1), nullptr);
+  const size_t sent = requests();
+  shop->gachaDialog(S::kRareRow);
+  rig.h.step(2);
+  EXPECT_TRUE(openDialogs(shop->rootLayer()).empty());
+  EXPECT_EQ(requests(), sent);
+}
+
+// The server is the one that charges: a local wallet that ran short while
+// the draw was on its way still shows and owns every unit, and holds at 0.
+TEST_F(ShopPage, AWalletShortAtTheAnswerStillShowsAndOwnsTheUnitsAndHoldsAtZero) {
+  ASSERT_NO_FATAL_FAILURE(playerAtShop());
+  GameStatus& game = GameStatus::getInstance();
+  shop->gachaDialog(S::kNormalRow);
+  rig.h.step();
+  ASSERT_NO_FATAL_FAILURE(pressOn(S::priceQuestion(100, 0)));
+  game.playerStatus.gold = 30;
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(game.playerStatus.gold, 0);
+  EXPECT_EQ(shop->results().size(), 1u);
+  EXPECT_EQ(game.playerCards.size(), 1u);
+  EXPECT_NE(shop->crystal(), nullptr);
+  EXPECT_EQ(dialogWith("#{c02}コイン"), nullptr);
 }
