@@ -68,7 +68,9 @@ void DeckEditor::rebuild(int newMode) {
         box.tabs.push_back(buildTab(filter));
         continue;
       }
-      for (int deck = 1; deck <= game_->playerStatus.deckNumber; ++deck) box.tabs.push_back(buildTab(deck));
+      // Only five decks are ever stored, whatever deck count the server sends.
+      const int decks = std::min(game_->playerStatus.deckNumber, DeckText::kDecks);
+      for (int deck = 1; deck <= decks; ++deck) box.tabs.push_back(buildTab(deck));
     }
     if (box.tab >= static_cast<int>(box.tabs.size())) box.tab = 0;
     if (const DeckTab* shown = box.currentTab()) box.page = std::min(box.page, shown->lastPage());

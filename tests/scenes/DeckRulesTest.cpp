@@ -98,6 +98,10 @@ TEST_F(DeckRules, EachModeGetsItsTabs) {
     EXPECT_EQ(filters(editor.mainBox), c.main) << c.mode;
     EXPECT_EQ(filters(editor.subBox), c.sub) << c.mode;
   }
+  // No more deck tabs than stored decks.
+  game.playerStatus.deckNumber = 1 << 30;
+  editor.rebuild(DeckEditor::MODE_EDIT);
+  EXPECT_EQ(editor.mainBox.tabs.size(), 5u);
   // Unit id 0 is never shown; the capacities.
   EXPECT_EQ(editor.buildTab(DeckTab::TAB_UNDECKED).medals.size(), 2u);
   EXPECT_EQ(editor.buildTab(DeckTab::TAB_ALL_UNITS).medals.size(), 4u);
