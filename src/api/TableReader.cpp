@@ -10,7 +10,6 @@
 
 #include "api/LocalTables.h"
 #include "api/codec/CipherText.h"
-#include "api/codec/CipherTextStream.h"
 
 namespace {
 
@@ -159,12 +158,12 @@ struct Attempt {
   bool isString = false;
 };
 
-template <typename Stream>
+template <unsigned flags, typename Stream>
 Attempt readRows(Stream& stream, const std::vector<std::string>& fields, TableRows& rows) {
   TableRows read;
   RowsHandler handler(fields, read);
   rapidjson::Reader reader;
-  bool parsed = !reader.Parse(stream, handler).IsError();
+  bool parsed = !reader.Parse<flags>(stream, handler).IsError();
   Attempt attempt{BoundedJson::Outcome::Unreadable, {}, false};
   if (handler.tooDeep()) {
     attempt.outcome = BoundedJson::Outcome::TooDeep;
@@ -180,15 +179,18 @@ Attempt readRows(Stream& stream, const std::vector<std::string>& fields, TableRo
 
 BoundedJson::Outcome readText(const std::string& text, const std::vector<std::string>& fields, TableRows& rows) {
   rapidjson::MemoryStream stream(text.data(), text.size());
-  return readRows(stream, fields, rows).outcome;
+  return readRows<rapidjson::kParseDefaultFlags>(stream, fields, rows).outcome;
 }
 
 }  // namespace
 
 BoundedJson::Outcome TableReader::read(const std::string& stored, CipherPair pair,
                                        const std::vector<std::string>& fields, TableRows& rows) {
-  CipherTextStream stream(stored, pair);
-  Attempt attempt = readRows(stream, fields, rows);
+  // Parsed in place, so no text is copied out of the decoded answer; the later attempts,
+  // rare, decode it again.
+  std::string text = CipherText::decode(stored, pair);
+  rapidjson::InsituStringStream stream(&text[0]);
+  Attempt attempt = readRows<rapidjson::kParseInsituFlag>(stream, fields, rows);
   if (attempt.outcome != BoundedJson::Outcome::Unreadable) return attempt.outcome;
   if (attempt.isString) {
     auto inner = readText(attempt.rootString, fields, rows);

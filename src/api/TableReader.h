@@ -1,7 +1,7 @@
 #pragma once
-// Reads the rows of a stored answer straight from its text, decoded piece by piece and
-// without building a document: the listed fields of every member object, as
-// readLocalValues answers them. Nesting is bounded as in BoundedJson.
+// Reads the rows of a stored answer straight from its decoded text, without building a
+// document: the listed fields of every member object, as readLocalValues answers them.
+// Nesting is bounded as in BoundedJson.
 #include <string>
 #include <vector>
 
