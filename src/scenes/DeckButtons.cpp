@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/UnitData.h"
+#include "scenes/DeckStrengthening.h"
 #include "scenes/TutorialStep.h"
 
 DeckButtons DeckButtons::decide(const std::vector<DeckMedal>& target, const DeckTab* materials, int step,
@@ -21,20 +22,14 @@ DeckButtons DeckButtons::decide(const std::vector<DeckMedal>& target, const Deck
 
 void DeckButtons::decideStrengthening(const DeckMedal& target, const std::vector<DeckMedal>& materials, int step,
                                       const UnitData& units) {
+  const DeckStrengthening rules(units);
   const UnitData::UnitStatus2& unit = units.getUnitStatus(target.card.unitId);
-  const int maximum = units.getLevelMaxCost(target.card.unitId);
-  const bool gaugeFull = target.card.currentCost == maximum;
   const bool blocked = materials.empty() || unit.grade == 1 || step == TUTORIAL_EVOLVE ||
                        step == TUTORIAL_SKILL_OPEN;
-  compose = !blocked && !gaugeFull;
-  const auto any = [&materials](auto test) { return std::any_of(materials.begin(), materials.end(), test); };
-  evolve = gaugeFull && unit.grade != 1 && any([&](const DeckMedal& m) {
-             return m.card.unitId == target.card.unitId && m.card.currentGrade == target.card.currentGrade &&
-                    m.card.currentCost == units.getLevelMaxCost(m.card.unitId);
-           });
-  skill = unit.openSkillUnitId != 0 && target.card.skillOpenFlag == 0 && any([&](const DeckMedal& m) {
-            return units.getUnitStatus(m.card.unitId).targetGroupId == kSkillGroupOfGrade1 - 1 + unit.grade;
+  compose = !blocked && !rules.gaugeFull(target.card);
+  evolve = rules.evolutionMaterial(target, materials) >= 0;
+  skill = rules.skillMaterial(target, materials) >= 0;
+  trade = unit.tradeRarity != 0 && std::any_of(materials.begin(), materials.end(), [&](const DeckMedal& m) {
+            return units.getUnitStatus(m.card.unitId).rarity2 == unit.tradeRarity;
           });
-  trade = unit.tradeRarity != 0 &&
-          any([&](const DeckMedal& m) { return units.getUnitStatus(m.card.unitId).rarity2 == unit.tradeRarity; });
 }

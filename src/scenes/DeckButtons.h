@@ -10,8 +10,6 @@ class UnitData;
 
 class DeckButtons {
  public:
-  static constexpr int kSkillGroupOfGrade1 = 63;
-
   bool compose = false;
   bool evolve = false;
   bool skill = false;

@@ -9,7 +9,9 @@
 // Split by topic: SceneDeck.cpp (frame, modes, per-frame step),
 // SceneDeckBoxes.cpp (boxes, medals, paging), SceneDeckTouch.cpp (touches,
 // flicks, panels), SceneDeckSort.cpp (sort dialog), SceneDeckProtect.cpp
-// (leader and favourite), SceneDeckTutorial.cpp (the lessons' texts).
+// (leader and favourite), SceneDeckTutorial.cpp (the lessons' texts),
+// SceneDeckSell.cpp (selling), SceneDeckCompose.cpp (synthesis, evolution and
+// skill opening) and SceneDeckProduction.cpp (their productions and results).
 #include <array>
 #include <string>
 #include <vector>
@@ -21,7 +23,10 @@
 #include "engine/input/TouchListener.h"
 #include "scenes/DeckEditor.h"
 #include "scenes/DeckSort.h"
+#include "scenes/DeckComposeResult.h"
+#include "scenes/DeckProduction.h"
 #include "scenes/HubPage.h"
+#include "scenes/TutorialStep.h"
 #include "ui/DialogLayer.h"
 
 namespace engine {
@@ -53,6 +58,14 @@ class SceneDeck : public HubPage {
   static constexpr const char* kLeaderRefusal = "図鑑の詳細が解放されているユニットのみ\nリーダーに設定できます。";
   static constexpr const char* kRefusalButton = "Ｏ　Ｋ";
   static constexpr const char* kTutorialButton = "O K";
+  static constexpr const char* kSellQuestion = "#{c02}#{i34}%d枚で\nユニットを売却します\nよろしいですか？";
+  static constexpr const char* kSoldNotice = "#{i34}%d枚で売却しました";
+  static constexpr const char* kComposeQuestion = "コインを消費して合成を行います。\n\n消費#{i34}：%d\n";
+  static constexpr const char* kEvolutionQuestion = "コインを消費して進化を行います。\n\n消費#{i34}：%d\n";
+  static constexpr const char* kGaugeFigure = "現在の魔力 : %d";
+  static constexpr const char* kGaugeLeftFigure = "MAXまで : %d";
+  static constexpr const char* kCostFigure = "消費#{i34} : %d";
+  static constexpr const char* kSkillQuestion = "コインを消費してスキル解放を行います。\n\n消費#{i34}：%d\n";
 
   // The sprites of one drawn medal; the root's colour reaches the face and
   // what sits on it, not the protect badge.
@@ -110,6 +123,16 @@ class SceneDeck : public HubPage {
   int checkSwipe(const engine::Sprite* sprite, const engine::Touch& touch);
   int getTouchMedalinTab(const engine::Touch& touch);
 
+  // The sale box's confirmation (SceneDeckSell.cpp).
+  void CallBack_UnitSell();
+  // The strengthening confirmations (SceneDeckCompose.cpp).
+  void CallBack_UnitCompose();
+  void CallBack_UnitEvolution();
+  void CallBack_UnitSkill();
+  // The production of a DeckStrengthening::Kind, then its result screen (SceneDeckProduction.cpp).
+  void UnitComposeProduction(int kind);
+  void UnitComposeResult(int kind);
+
   int mode() const { return editor_.mode; }
   int frontBox() const { return frontBox_; }
   bool swapRunning() const { return swapRunning_; }
@@ -129,6 +152,9 @@ class SceneDeck : public HubPage {
   DecorateLabel* targetLabel(int i) const { return targetLabels_[i]; }
   DialogLayer* sortDialog() const { return sortDialog_.get(); }
   engine::Sprite* sortIcon(int k) const { return sortIcons_[k]; }
+  // The production or the result screen while one is open, else null.
+  DeckProduction* production() const { return production_.get(); }
+  DeckComposeResult* composeResult() const { return composeResult_.get(); }
 
  private:
   // SceneDeck.cpp
@@ -174,9 +200,23 @@ class SceneDeck : public HubPage {
   void onSortIconTapped(const engine::Touch* touch);
   // SceneDeckProtect.cpp
   void onProtectSaved(uint64_t serial, bool leader);
+  // SceneDeckSell.cpp
+  void onSellConfirmed(int index);
+  void onSellDone();
+  // SceneDeckCompose.cpp
+  void confirmStrengthening(int kind);
+  void onStrengtheningConfirmed(int kind);
+  void onComposeDone(int sum);
+  void onEvolutionDone(uint64_t material);
+  void onSkillOpenDone(uint64_t material);
+  void finishStrengthening(TutorialEvent event);
+  // The target panel in synthesis: the gauge, what is missing and the cost.
+  void showComposeFigures(const GameStatus::PlayerCardData& card);
+  // SceneDeckProduction.cpp
+  void onComposeResultTouched();
   // SceneDeckTutorial.cpp
-  // Shows the step's text and moves the step on.
-  void showTutorialText(int step);
+  // Shows the step's text, on the dialog layer or the given parent, and moves the step on.
+  void showTutorialText(int step, engine::Node* parent = nullptr);
   void advanceTutorial();
 
   engine::Layer* root_ = nullptr;
@@ -216,10 +256,15 @@ class SceneDeck : public HubPage {
   engine::RcPtr<engine::TouchListener> targetListener_;
   engine::RcPtr<engine::TouchListener> sortListener_;
 
+  engine::RcPtr<DeckProduction> production_;
+  engine::RcPtr<DeckComposeResult> composeResult_;
+
   int frontBox_ = DeckEditor::BOX_MAIN;
   bool firstEntry_ = false;
   bool swapRunning_ = false;
   int touchedSlot_ = 0;
+  // The target's gauge before the last synthesis, for its result's bar.
+  int oldGauge_ = 0;
   bool swipeDone_ = false;
   bool displayed_ = false;
   std::vector<DeckMedal> statusBox_;

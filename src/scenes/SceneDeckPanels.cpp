@@ -87,7 +87,7 @@ void SceneDeck::addTargetPanel() {
 
 void SceneDeck::addActionButtons(engine::Node* parent) {
   engine::Menu* menu = N::placed(parent, engine::Menu::create(), N::kBottomLeft, N::kBottomLeft);
-  // The strengthening, sale and trade buttons act in the modes' own files.
+  // The trade button has no action.
   const auto choose = [this](bool leader) {
     if (!editor_.targetBox.empty()) setLeader(editor_.targetBox.front().card.serial, leader);
   };
@@ -95,6 +95,10 @@ void SceneDeck::addActionButtons(engine::Node* parent) {
     std::function<void()> action;
     if (k == ACTION_LEADER) action = [choose] { choose(true); };
     if (k == ACTION_FAVORITE) action = [choose] { choose(false); };
+    if (k == ACTION_COMPOSE) action = [this] { CallBack_UnitCompose(); };
+    if (k == ACTION_EVOLVE) action = [this] { CallBack_UnitEvolution(); };
+    if (k == ACTION_SKILL) action = [this] { CallBack_UnitSkill(); };
+    if (k == ACTION_SELL) action = [this] { CallBack_UnitSell(); };
     engine::MenuButton* button = N::button("button_win_01_01.png", "button_win_01_02.png", action);
     button->setPosition(kActions[k].at);
     menu->add(button);
@@ -184,6 +188,10 @@ void SceneDeck::showTargetTexts(const GameStatus::PlayerCardData& card) {
   const UnitData& units = UnitData::getInstance();
   const std::string rarity = UnitDrawing::rarityName(units.getUnitStatus(card.unitId).rarity);
   targetRarity_->setVisible(!rarity.empty() && N::show(targetRarity_, rarity));
+  if (editor_.mode == MODE_COMPOSE) {
+    showComposeFigures(card);
+    return;
+  }
   const std::string texts[] = {units.getName(card.unitId), units.getSmallDes(card.unitId)};
   for (size_t i = 0; i < targetLabels_.size(); ++i) {
     if (!targetLabels_[i]) continue;

@@ -90,10 +90,10 @@ const char* SceneDeck::lessonText(int step) {
   return lesson ? lesson->text : nullptr;
 }
 
-void SceneDeck::showTutorialText(int step) {
+void SceneDeck::showTutorialText(int step, engine::Node* parent) {
   const Lesson* lesson = lessonAt(step);
   if (!lesson) return;
-  DeckNodes::message(dialogLayer_, {kWindowWidth, lesson->height}, kTutorialButton, lesson->text);
+  DeckNodes::message(parent ? parent : dialogLayer_, {kWindowWidth, lesson->height}, kTutorialButton, lesson->text);
   tutorialAdvance(lesson->shown);
 }
 

@@ -413,6 +413,9 @@ TEST_F(DeckRules, StrengtheningButtonsFollowTargetAndMaterials) {
   units.unitTable.back().targetGroupId = 64;
   units.unitTable.push_back(row(23, 1, 1));
   units.unitTable.back().rarity2 = 4;
+  // 24 a grade-2 unit whose skill could be opened but which has no skill icon.
+  units.unitTable.push_back(row(24, 2, 2, {2, 2, 2}, 0, 30));
+  units.unitTable.back().openSkillUnitId = 22;
   const DeckMedal half{card(1, 20, 0, 0, 1, 10)};
   const DeckMedal full{card(1, 20, 0, 0, 1, 30)};
   const DeckMedal twin{card(2, 20, 0, 0, 1, 30)};
@@ -437,6 +440,10 @@ TEST_F(DeckRules, StrengtheningButtonsFollowTargetAndMaterials) {
       {"trade partner", {half}, {partner}, TUTORIAL_END, true, false, false, true, true},
       {"a grade-1 target takes no synthesis", {low}, {DeckMedal{card(6, 21)}}, TUTORIAL_END, false, false, false,
        false, true},
+      {"every stone released", {DeckMedal{card(1, 20, 0, 0, 2, 30)}}, {DeckMedal{card(2, 20, 0, 0, 2, 30)}},
+       TUTORIAL_END, false, false, false, false, true},
+      {"a skill to open without its icon", {DeckMedal{card(1, 24, 0, 0, 1, 10)}}, {opener}, TUTORIAL_END, true,
+       false, false, false, true},
       {"evolution lesson", {full}, {twin}, TUTORIAL_EVOLVE, false, true, false, false, true},
       {"skill lesson", {half}, {opener}, TUTORIAL_SKILL_OPEN, false, false, true, false, true},
       {"second battle", {half}, {opener}, TUTORIAL_BATTLE_2, false, false, false, false, false},

@@ -311,6 +311,43 @@ TEST_F(Ownership, ListsAndSerialsAreCheckedStrictly) {
   EXPECT_EQ(protectOf(other, 10003), 0);
 }
 
+TEST_F(Ownership, StrengtheningTakesOnlyTheCallersFreeMaterialsAndNeedsAStoneOrASkillToOpen) {
+  ProtocolClient c = player("素材");
+  takeStarter(c);
+  ProtocolClient other = player("隣人");
+  takeStarter(other);
+  other.grant(R"({"units":"13,111"})");
+  // 10003 to 10008 four materials of gauge 10, 10007 a second unit 2, 10008 a
+  // unit with a skill to open, 10009 and 10010 its materials.
+  c.grant(R"({"units":"13,13,13,13,2,17,111,111","gold":2000})");
+  const auto unchanged = [&](const char* what, const char* path, RequestFields fields) {
+    const std::string before = c.stateText();
+    EXPECT_EQ(c.call(path, fields).status, 400) << what;
+    EXPECT_EQ(c.stateText().substr(0, before.rfind("request_log")), before.substr(0, before.rfind("request_log")))
+        << what;
+  };
+  unchanged("a material of another player", "unit/addUnitCost", {{"target_unit_id", "10002"}, {"unit_id", "10003,20003"}});
+  unchanged("the leader as material", "unit/addUnitCost", {{"target_unit_id", "10002"}, {"unit_id", "10003,10001"}});
+  unchanged("another player's target", "unit/addUnitCost", {{"target_unit_id", "20002"}, {"unit_id", "10003"}});
+  ASSERT_EQ(c.call("unit/addUnitCost", {{"target_unit_id", "10002"}, {"unit_id", "10003,10004"}}).status, 200);
+  ASSERT_EQ(c.call("unit/addUnitCost", {{"target_unit_id", "10007"}, {"unit_id", "10005,10006"}}).status, 200);
+  ASSERT_EQ(c.call("unit/setProtect", {{"unit_id", "10001|2,10007|1"}}).status, 200);
+  unchanged("a favourite as the evolution's material", "unit/synthesize",
+            {{"target_unit_id", "10002"}, {"use_unit_id", "10007"}});
+  unchanged("another player's copy", "unit/synthesize", {{"target_unit_id", "10002"}, {"use_unit_id", "20002"}});
+  ASSERT_EQ(c.call("unit/setProtect", {{"unit_id", "10001|2,10007|0"}}).status, 200);
+  ASSERT_EQ(c.call("unit/synthesize", {{"target_unit_id", "10002"}, {"use_unit_id", "10007"}}).status, 200);
+  c.grant(R"({"units":"13,13,2"})");
+  ASSERT_EQ(c.call("unit/addUnitCost", {{"target_unit_id", "10002"}, {"unit_id", "10011,10012"}}).status, 200);
+  unchanged("every stone released", "unit/synthesize", {{"target_unit_id", "10002"}, {"use_unit_id", "10013"}});
+  unchanged("no skill icon", "unit/openSkill", {{"target_unit_id", "10002"}, {"use_unit_id", "10009"}});
+  unchanged("another player's skill material", "unit/openSkill", {{"target_unit_id", "10008"}, {"use_unit_id", "20004"}});
+  unchanged("the material as its own target", "unit/openSkill", {{"target_unit_id", "10009"}, {"use_unit_id", "10009"}});
+  ASSERT_EQ(c.call("unit/openSkill", {{"target_unit_id", "10008"}, {"use_unit_id", "10009"}}).status, 200);
+  unchanged("a skill already open", "unit/openSkill", {{"target_unit_id", "10008"}, {"use_unit_id", "10010"}});
+  EXPECT_EQ(unitCount(other), 4u);
+}
+
 TEST_F(Ownership, LeaderNeedsAnOpenBookPageAfterRegistration) {
   ProtocolClient c = player("隊長");
   takeStarter(c);

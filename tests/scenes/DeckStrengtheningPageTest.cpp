@@ -1,0 +1,362 @@
+// Strengthening and selling on the deck page of a hub whose player lives on
+// the local game server: a sale of several units, a synthesis with its
+// production and result, an evolution, a skill opening, the refusals, and
+// the tutorial lessons that walk a new player through them.
+#include <algorithm>
+
+#include "DeckPageFixture.h"
+#include "LocalServer.h"
+#include "NodeTexts.h"
+#include "api/ApiCallType.h"
+#include "api/UnitImages.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuButton.h"
+#include "scenes/DeckStrengthening.h"
+#include "scenes/SceneTop.h"
+#include "server/ControlInterface.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+using Kind = DeckStrengthening::Kind;
+
+engine::Vec2 centreOf(const engine::Node* node) {
+  return node->toWorld({node->contentSize().w / 2, node->contentSize().h / 2});
+}
+
+// A decorated text as its label shows it.
+std::string shown(const std::string& text) {
+  engine::RcPtr<DecorateLabel> label(DecorateLabel::create());
+  label->setText(text);
+  return textsIn(label.get()).front();
+}
+
+// The open dialogs under a node, depth first.
+void openDialogs(engine::Node* node, std::vector<DialogLayer*>& out) {
+  for (const auto& child : node->children()) {
+    if (auto* dialog = dynamic_cast<DialogLayer*>(child.get()); dialog && !dialog->closing()) out.push_back(dialog);
+    openDialogs(child.get(), out);
+  }
+}
+
+class Strengthening : public DeckPageTest {
+ protected:
+  void SetUp() override {
+    useLocalServer();
+    Api2::start(API_REGISTER_USER, "強化", "");
+    ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
+    ASSERT_EQ(Api2::errorOf(API_REGISTER_USER), API_ERROR_NONE);
+    ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  }
+  void grant(const std::string& units, int gold = 0) {
+    ControlInterface control(loopbackServer().core());
+    ASSERT_EQ(control.grant("{\"id_str\":\"" + GameStatus::getInstance().userIdStr + "\",\"units\":\"" + units +
+                            "\",\"gold\":" + std::to_string(gold) + "}"),
+              "{\"ok\":true}");
+  }
+  // The server's view of the player: its coins and how many units it owns.
+  long long serverGold() { return serverValue("\"gold\":"); }
+  size_t serverUnits() {
+    const std::string state = control().state(GameStatus::getInstance().userIdStr);
+    size_t n = 0;
+    for (size_t at = state.find("\"serial\":"); at != std::string::npos; at = state.find("\"serial\":", at + 1)) ++n;
+    return n;
+  }
+  size_t requests() { return static_cast<size_t>(serverValue("\"request_log\":")); }
+  long long serverValue(const std::string& key) {
+    const std::string state = control().state(GameStatus::getInstance().userIdStr);
+    const size_t at = state.find(key);
+    return at == std::string::npos ? 0 : std::stoll(state.substr(at + key.size()));
+  }
+  ControlInterface control() { return ControlInterface(loopbackServer().core()); }
+
+  void startHub(int step) {
+    GameStatus::getInstance().playerStatus.tutorialProgress = static_cast<uint8_t>(step);
+    const bool replacing = rig.h.stage().runningScene() != nullptr;
+    rig.h.run(SceneTop::createScene());
+    if (replacing) rig.h.step();
+    hub = rig.running<SceneTop>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] {
+      return hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
+             hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible();
+    }));
+    deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
+    ASSERT_NE(deck, nullptr);
+  }
+  // The deck page in a mode, with the lower box showing the units in no deck.
+  void enter(int mode) {
+    hub->SceneIDChanger(PAGE_DECK);
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_DECK && !hub->switchLocked(); }));
+    deck->ModeSet(mode);
+    showUndecked();
+  }
+  void showUndecked() {
+    DeckBox& main = deck->editor().mainBox;
+    main.tab = static_cast<int>(main.tabs.size()) - 1;
+    main.page = 0;
+    settle();
+  }
+  engine::Vec2 faceOf(int box, int slot) const {
+    const engine::Sprite* face = deck->medalBox(box).medalSprites[static_cast<size_t>(slot)].face;
+    return face->toWorld({face->contentSize().w / 2, face->contentSize().h / 2});
+  }
+  void flickThroughHub(engine::Vec2 at, float dy) {
+    rig.h.touchBegin(0, at);
+    rig.h.step();
+    rig.h.touchMove(0, at + engine::Vec2{0, dy});
+    rig.h.step();
+    rig.h.touchEnd(0, at + engine::Vec2{0, dy});
+    rig.seconds(0.5);
+  }
+  // Flicks the lower box's medal of that serial upward: into the target
+  // slot while it is open, else into the upper box.
+  void raise(uint64_t serial) {
+    const DeckTab* shownTab = deck->editor().mainBox.currentTab();
+    ASSERT_NE(shownTab, nullptr);
+    const auto at = std::find_if(shownTab->medals.begin(), shownTab->medals.end(),
+                                 [serial](const DeckMedal& m) { return m.card.serial == serial; });
+    ASSERT_NE(at, shownTab->medals.end()) << serial;
+    flickThroughHub(faceOf(DeckEditor::BOX_MAIN, static_cast<int>(at - shownTab->medals.begin())), 100);
+  }
+  // The target panel's unit back down into the front box.
+  void lowerTarget() { flickThroughHub(centreOf(deck->targetPanel()) + engine::Vec2{0, 40}, -100); }
+  std::vector<uint64_t> upper() const {
+    std::vector<uint64_t> out;
+    if (const DeckTab* tab = deck->editor().subBox.currentTab())
+      for (const DeckMedal& m : tab->medals) out.push_back(m.card.serial);
+    return out;
+  }
+  uint64_t targetSerial() const {
+    return deck->editor().targetBox.empty() ? 0 : deck->editor().targetBox.front().card.serial;
+  }
+  void press(int action) {
+    ASSERT_TRUE(deck->actionButton(action)->isEnabled()) << action;
+    rig.h.tap(centreOf(deck->actionButton(action)));
+    rig.seconds(0.3);
+  }
+  std::vector<DialogLayer*> dialogs() {
+    std::vector<DialogLayer*> out;
+    openDialogs(deck->rootLayer(), out);
+    return out;
+  }
+  DialogLayer* newestDialog() {
+    const std::vector<DialogLayer*> open = dialogs();
+    return open.empty() ? nullptr : open.back();
+  }
+  bool newestShows(const std::string& text) {
+    DialogLayer* dialog = newestDialog();
+    return dialog && has(textsIn(dialog), shown(text));
+  }
+  // Taps a button of the newest dialog and lets the call it starts finish.
+  void answer(int button) {
+    DialogLayer* dialog = newestDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GT(dialog->menu()->children().size(), static_cast<size_t>(button));
+    rig.h.tap(centreOf(dialog->menu()->children()[static_cast<size_t>(button)].get()));
+    rig.h.step();
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] { return deck->apiManager().getNetworkState() == NETWORK_IDLE; }));
+    rig.seconds(0.3);
+  }
+  void closeDialogs() {
+    for (DialogLayer* dialog : dialogs()) dialog->CloseDialog();
+    rig.seconds(0.3);
+  }
+  // Confirms a strengthening and lets its production run to the result.
+  void strengthen(int action, int kind) {
+    ASSERT_NO_FATAL_FAILURE(press(action));
+    ASSERT_NO_FATAL_FAILURE(answer(0));
+    ASSERT_NE(deck->production(), nullptr);
+    rig.seconds(DeckProduction::duration(kind) + 0.3);
+    ASSERT_EQ(deck->production(), nullptr);
+    ASSERT_NE(deck->composeResult(), nullptr);
+    rig.seconds(DeckComposeResult::kBarTime + 0.5);
+  }
+  void tapResult() {
+    rig.h.tap({320, 480});
+    rig.seconds(0.3);
+  }
+  // The local server's cut-ins of the units, stored as downloaded.
+  void storeCutins(const std::vector<int>& unitIds) {
+    engine::Files& files = engine::Files::shared();
+    files.createDir(files.writableDir() + "cutin");
+    for (int id : unitIds) {
+      const std::string file = engine::strf("unit_cut_%05d.enc", id);
+      const std::string bytes = files.readBytes(std::string(QV_DEFAULT_CONTENT_DIR) + "/cutin/" + file);
+      ASSERT_FALSE(bytes.empty()) << file;
+      ASSERT_TRUE(files.writeBytes(UnitImages::localPath("cutin", file), bytes));
+    }
+  }
+  uint64_t serialOf(size_t i) const { return GameStatus::getInstance().playerCards[i].serial; }
+  int& gold() { return GameStatus::getInstance().playerStatus.gold; }
+  int step() const { return GameStatus::getInstance().playerStatus.tutorialProgress; }
+
+  SceneTop* hub = nullptr;
+  SceneDeck* deck = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Strengthening, ASaleOfSeveralUnitsPaysTheirPricesOnceTheServerHasPaid) {
+  useOffscreenRenderer();
+  grant("1,2,3,1");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  ASSERT_EQ(GameStatus::getInstance().playerCards.size(), 4u);
+  const int before = gold();
+  const uint64_t kept = serialOf(3);
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_SELL));
+  EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_SELL)->isEnabled()) << "an empty sale box";
+  for (size_t i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(raise(serialOf(i)));
+  ASSERT_EQ(upper().size(), 3u);
+  // 30 + 70 + 110: "い い え" sends nothing.
+  const size_t sent = requests();
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_SELL));
+  EXPECT_TRUE(newestShows(engine::strf(SceneDeck::kSellQuestion, 210)));
+  shoot("deck_sale_question.png");
+  ASSERT_NO_FATAL_FAILURE(answer(1));
+  EXPECT_EQ(requests(), sent);
+  EXPECT_EQ(upper().size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_SELL));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  EXPECT_TRUE(newestShows(engine::strf(SceneDeck::kSoldNotice, 210)));
+  shoot("deck_sale_done.png");
+  EXPECT_EQ(gold(), before + 210);
+  ASSERT_EQ(GameStatus::getInstance().playerCards.size(), 1u);
+  EXPECT_EQ(serialOf(0), kept);
+  EXPECT_TRUE(upper().empty());
+  EXPECT_EQ(serverGold(), before + 210);
+  EXPECT_EQ(serverUnits(), 1u);
+}
+
+TEST_F(Strengthening, ALeaderCannotBeSoldAndAUnitTheServerProtectsIsNeitherTakenNorPaid) {
+  grant("1,2,13");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  GameStatus& game = GameStatus::getInstance();
+  // The first unit leads, the second is a favourite, both through the page.
+  game.setUnitRecode(game.playerCards[0].unitId, GameStatus::RECODE_DETAIL);
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_EDIT));
+  for (auto [serial, action] : {std::pair{serialOf(0), int(SceneDeck::ACTION_LEADER)},
+                                std::pair{serialOf(1), int(SceneDeck::ACTION_FAVORITE)}}) {
+    DeckMedal chosen;
+    chosen.card = *game.searchPlayerUnit(serial);
+    deck->editor().pickTarget(chosen);
+    ASSERT_NO_FATAL_FAILURE(press(action));
+    ASSERT_TRUE(rig.h.advanceUntilReal([&] { return deck->apiManager().getNetworkState() == NETWORK_IDLE; }));
+    rig.h.step();
+  }
+  ASSERT_EQ(game.leaderSerial, serialOf(0));
+  ASSERT_EQ(game.searchPlayerUnit(serialOf(1))->protect, GameStatus::PROTECT_FAVORITE);
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_SELL));
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(0)));
+  EXPECT_TRUE(upper().empty()) << "the leader stays";
+  // A page that no longer knows of the favourite bit sends the favourite; the
+  // server refuses and neither the units nor the coins change.
+  for (DeckTab& tab : deck->editor().mainBox.tabs)
+    for (DeckMedal& m : tab.medals) m.card.protect &= ~GameStatus::PROTECT_FAVORITE;
+  game.searchPlayerUnit(serialOf(1))->protect = 0;
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(1)));
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(2)));
+  ASSERT_EQ(upper().size(), 2u);
+  const int before = gold();
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_SELL));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  EXPECT_EQ(Api2::errorOf(API_SELL_UNITS), API_ERROR_REJECTED);
+  EXPECT_EQ(gold(), before);
+  EXPECT_EQ(game.playerCards.size(), 3u);
+  EXPECT_EQ(upper().size(), 2u);
+  EXPECT_EQ(serverUnits(), 3u);
+  EXPECT_EQ(serverGold(), before);
+}
+
+TEST_F(Strengthening, ASynthesisTakesTheCoinsFirstThenFillsTheGaugeWithItsProductionAndResult) {
+  useOffscreenRenderer();
+  // A grade-2 unit (gauge 20, a coin a point) and three materials of 10.
+  grant("2,13,13,13");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  storeCutins({2, 13});
+  const uint64_t target = serialOf(0);
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_COMPOSE));
+  ASSERT_NO_FATAL_FAILURE(raise(target));
+  ASSERT_EQ(targetSerial(), target);
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(1)));
+  ASSERT_EQ(upper().size(), 1u);
+  EXPECT_EQ(deck->targetLabel(3)->isVisible(), true);
+  // One material: 10 coins, the gauge at 10 of 20.
+  const int before = gold();
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_COMPOSE));
+  EXPECT_TRUE(newestShows(engine::strf(SceneDeck::kComposeQuestion, 10)));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  EXPECT_EQ(gold(), before - 10);
+  ASSERT_NE(deck->production(), nullptr);
+  EXPECT_NE(deck->production()->targetCutin(), nullptr);
+  EXPECT_FALSE(rig.h.audio().musicPlaying());
+  rig.seconds(2.0);
+  shoot("deck_synthesis_production.png");
+  rig.seconds(DeckProduction::duration(Kind::KIND_SYNTHESIS));
+  ASSERT_NE(deck->composeResult(), nullptr);
+  rig.seconds(DeckComposeResult::kBarTime + 0.5);
+  EXPECT_FALSE(deck->composeResult()->title()->isVisible()) << "the gauge is not full";
+  EXPECT_FLOAT_EQ(deck->composeResult()->gaugeBar()->scaleX(), 0.5f);
+  EXPECT_FALSE(rig.h.audio().musicPlaying()) << "until the result closes";
+  tapResult();
+  EXPECT_EQ(deck->composeResult(), nullptr);
+  EXPECT_TRUE(rig.h.audio().musicPlaying());
+  EXPECT_EQ(rig.h.audio().music(), SoundManager::BGMFile(SoundManager::BGM_TOP));
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(target)->currentCost, 10);
+  // Two materials fill it: the full bar and the title.
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(1)));
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(2)));
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_COMPOSE));
+  EXPECT_TRUE(newestShows(engine::strf(SceneDeck::kComposeQuestion, 20)));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  // A tap skips the production and the music starts again at once.
+  rig.seconds(0.5);
+  tapResult();
+  EXPECT_EQ(deck->production(), nullptr);
+  ASSERT_NE(deck->composeResult(), nullptr);
+  EXPECT_TRUE(rig.h.audio().musicPlaying());
+  rig.seconds(DeckComposeResult::kBarTime + 0.5);
+  EXPECT_TRUE(deck->composeResult()->title()->isVisible());
+  shoot("deck_synthesis_result.png");
+  tapResult();
+  EXPECT_EQ(gold(), before - 30);
+  EXPECT_EQ(GameStatus::getInstance().playerCards.size(), 1u);
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(target)->currentCost, 20);
+  EXPECT_TRUE(upper().empty());
+  EXPECT_EQ(serverGold(), before - 30);
+  EXPECT_EQ(serverUnits(), 1u);
+  EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_COMPOSE)->isEnabled()) << "a full gauge";
+}
+
+TEST_F(Strengthening, TooFewCoinsSendNothingAndAServerRefusalKeepsTheUnitsWithTheCoinsSpentUntilTheReload) {
+  grant("2,13");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_COMPOSE));
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(0)));
+  ASSERT_NO_FATAL_FAILURE(raise(serialOf(1)));
+  const int held = gold();
+  gold() = 9;
+  const size_t sent = requests();
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_COMPOSE));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  EXPECT_TRUE(newestShows("#{c02}コイン#{i34}が足りません"));
+  EXPECT_EQ(requests(), sent);
+  EXPECT_EQ(gold(), 9);
+  closeDialogs();
+  // The page thinks it holds the coins, the server knows better.
+  gold() = held;
+  grant("", -held);
+  ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_COMPOSE));
+  ASSERT_NO_FATAL_FAILURE(answer(0));
+  EXPECT_EQ(Api2::errorOf(API_ADD_UNIT_COST), API_ERROR_REJECTED);
+  EXPECT_EQ(deck->production(), nullptr);
+  EXPECT_EQ(gold(), held - 10);
+  EXPECT_EQ(GameStatus::getInstance().playerCards.size(), 2u);
+  EXPECT_EQ(upper().size(), 1u);
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(serialOf(0))->currentCost, 0);
+  EXPECT_EQ(serverUnits(), 2u);
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  EXPECT_EQ(gold(), 0);
+}
