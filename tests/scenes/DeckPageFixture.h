@@ -96,16 +96,7 @@ class DeckPageTest : public ::testing::Test {
     const engine::Sprite* face = page->medalBox(box).medalSprites[static_cast<size_t>(slot)].face;
     return face->toWorld({face->contentSize().w / 2, face->contentSize().h / 2});
   }
-  void flick(engine::Vec2 from, engine::Vec2 by) {
-    rig.h.touchBegin(0, from);
-    rig.h.step();
-    rig.h.touchMove(0, from + by * 0.5f);
-    rig.h.step();
-    rig.h.touchMove(0, from + by);
-    rig.h.step();
-    rig.h.touchEnd(0, from + by);
-    rig.h.step();
-  }
+  void flick(engine::Vec2 from, engine::Vec2 by) { rig.flick(from, by); }
   void flickUp(int box, int slot) { flick(medalAt(box, slot), {0, 100}); }
   void flickDown(int box, int slot) { flick(medalAt(box, slot), {0, -100}); }
   // The renderer must be in place before the page loads its pictures.

@@ -42,6 +42,17 @@ class SceneRig {
   }
   // Seconds, at the harness's fixed step of 1/60 s.
   void seconds(double s) { h.step(static_cast<int>(s * 60 + 0.5)); }
+  // A flick in two moves, a frame for each touch.
+  void flick(engine::Vec2 from, engine::Vec2 by) {
+    h.touchBegin(0, from);
+    h.step();
+    h.touchMove(0, from + by * 0.5f);
+    h.step();
+    h.touchMove(0, from + by);
+    h.step();
+    h.touchEnd(0, from + by);
+    h.step();
+  }
 
   engine::LogCapture log;
   engine::Harness h;

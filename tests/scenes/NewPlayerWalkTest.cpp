@@ -1,0 +1,155 @@
+// The new player's walk-through: the real scenes from the logo on, against
+// the local game server over HTTP, from a first start with an empty store.
+// Every move is a tap or a flick on a node the player sees; every wait on
+// the server is in wall time. At each step it checks what the screen shows
+// and what the server holds, and writes a picture of the screen into the
+// build tree ("walkthrough/", with a contact sheet of them all).
+#include <gtest/gtest.h>
+
+#include "WalkRig.h"
+#include "scenes/SceneDeck.h"
+#include "scenes/SceneLogo.h"
+#include "scenes/SceneQuest.h"
+#include "scenes/SceneTitle.h"
+#include "scenes/SceneTop.h"
+#include "scenes/SceneUserRegist.h"
+#include "scenes/TutorialStep.h"
+
+namespace {
+
+using R = SceneUserRegist;
+
+class NewPlayerWalk : public WalkRig {
+ protected:
+  // The logo, then the title up to its tap; false when the title failed.
+  SceneTitle* startTheGame() {
+    rig.h.run(SceneLogo::createScene());
+    rig.h.step(60);
+    shoot("logo");
+    if (!rig.h.advanceUntil([&] { return rig.running<SceneTitle>() != nullptr; }, 60 * 5)) return nullptr;
+    return rig.running<SceneTitle>();
+  }
+  bool titleReady(SceneTitle* title) {
+    return until([&] { return title->state() == SceneTitle::TITLE_WAITING_TAP; });
+  }
+
+  // The name, the colour and its starters, up to the hub.
+  void registerWithColour(int colour) {
+    R* regist = nullptr;
+    ASSERT_TRUE(until([&] { return (regist = rig.running<R>()) != nullptr && !rig.h.stage().fading(); }));
+    rig.h.step(10);
+    shoot("registration_name");
+    tapCentre(regist->nameField());
+    ASSERT_TRUE(regist->nameField()->editing());
+    rig.h.typeText(kName);
+    rig.h.step();
+    ASSERT_TRUE(tapButtonIn(regist->nameLayer(), R::kOkButton));
+    ASSERT_TRUE(until([&] { return regist->state() == R::REGIST_STARTER && regist->colourPages(); }));
+    EXPECT_EQ(server().user()["name"].GetString(), std::string(kName));
+    EXPECT_EQ(server().units().Size(), 0u);
+
+    ASSERT_TRUE(until([&] { return dialogShowing(regist->colourLayer(), R::kColourText); }));
+    shoot("registration_colour_text");
+    ASSERT_TRUE(tapButtonIn(regist->colourLayer(), R::kColourButton));
+    rig.seconds(0.5);
+    PageAndScrollLayer* pages = regist->colourPages();
+    pages->setPage(colour - 1);
+    pages->setCurrentPageVisivle();
+    rig.h.step();
+    shoot("registration_colour");
+    tapCentre(pages->getButtonSprite(colour - 1, 0));
+    ASSERT_TRUE(until([&] { return regist->crystal() && regist->crystal()->armature(); }));
+    shoot("registration_crystal");
+    ASSERT_TRUE(until([&] {
+      if (regist->reveal()) return true;
+      rig.h.tap(kCentre);
+      return false;
+    }));
+    rig.h.tap(kCentre);  // the whole reveal at once
+    shoot("registration_reveal");
+    rig.h.tap(kCentre);
+    ASSERT_TRUE(until([&] { return dialogShowing(regist->resultLayer(), R::kStarterText); }));
+    shoot("registration_starters");
+    const WalkServer::Doc& units = server().units();
+    ASSERT_EQ(units.Size(), 2u);
+    EXPECT_EQ(units[0]["protect"].GetInt(), GameStatus::PROTECT_LEADER);
+    EXPECT_EQ(server().user()["starter_color"].GetInt(), colour);
+    ASSERT_TRUE(tapButtonIn(regist->resultLayer(), R::kEndButton));
+    ASSERT_TRUE(until([&] { return rig.running<SceneTop>() != nullptr && !rig.h.stage().fading(); }));
+  }
+
+  // Deck editing opens with its lesson; two units go down into deck 1.
+  void deckLesson() {
+    SceneTop* hub = settledHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->currentPage(), PAGE_DECK);
+    auto* deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->mode(), SceneDeck::MODE_EDIT);
+    ASSERT_TRUE(until([&] { return dialogShowing(deck->dialogLayer(), SceneDeck::lessonText(TUTORIAL_DECK_START)); }));
+    EXPECT_EQ(step(), TUTORIAL_DECK_SET);
+    shoot("deck_lesson");
+    ASSERT_TRUE(closeNewestDialog(deck->dialogLayer()));
+    for (int i = 0; i < 2 && step() == TUTORIAL_DECK_SET; ++i) {
+      ASSERT_FALSE(deck->editor().subBox.currentTab()->medals.empty());
+      rig.flick(faceOf(deck, DeckEditor::BOX_SUB, 0), {0, -100});
+      rig.seconds(0.5);
+    }
+    EXPECT_EQ(deck->editor().mainBox.tabSize(0), 2);
+    EXPECT_EQ(step(), TUTORIAL_QUEST_START);
+    ASSERT_TRUE(until([&] { return dialogShowing(deck->dialogLayer(), SceneDeck::lessonText(TUTORIAL_DECK_SET)); }));
+    shoot("deck_one_filled");
+    ASSERT_TRUE(closeNewestDialog(deck->dialogLayer()));
+  }
+
+  // The hub's quest button, and the quest page's lesson.
+  void questPage() {
+    SceneTop* hub = rig.running<SceneTop>();
+    tapCentre(hub->menuItem(SceneTop::MENU_QUEST));
+    ASSERT_TRUE(until([&] { return hub->currentPage() == PAGE_QUEST && !hub->switchLocked(); }));
+    auto* quest = dynamic_cast<SceneQuest*>(hub->page(PAGE_QUEST));
+    ASSERT_NE(quest, nullptr);
+    ASSERT_TRUE(until([&] { return dialogShowing(quest->rootLayer(), SceneQuest::kTutorialText); }));
+    EXPECT_EQ(step(), TUTORIAL_BATTLE_1);
+    shoot("quest_lesson");
+    ASSERT_TRUE(closeNewestDialog(quest->rootLayer()));
+    rig.seconds(0.3);
+    shoot("quest_list");
+  }
+};
+
+}  // namespace
+
+TEST_F(NewPlayerWalk, FromAFirstStartToTheFirstQuest) {
+  // A master that answers 500 to every attempt: the title asks for a restart,
+  // takes no tap, and the server holds no player.
+  plantFault("unit/getUnits", "500", 0, Api2::retryCount + 1);
+  SceneTitle* title = startTheGame();
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(until([&] { return dialogShowing(title->designLayer(), SceneTitle::kFailureText); }));
+  shoot("title_failure");
+  ASSERT_TRUE(tapButtonIn(title->designLayer(), SceneTitle::kFailureButton));
+  rig.seconds(0.5);
+  rig.h.tap(kCentre);
+  rig.seconds(0.5);
+  EXPECT_EQ(rig.running<SceneTitle>(), title);
+  EXPECT_EQ(title->state(), SceneTitle::TITLE_DOWNLOADING);
+  EXPECT_EQ(server().userCount(), 0);
+
+  // The player starts the game again; a single 500 is sent again unseen.
+  restartTheClient();
+  plantFault("unit/getUnits", "500");
+  title = startTheGame();
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(titleReady(title));
+  rig.h.step(10);
+  EXPECT_TRUE(texts(title).count("未登録"));
+  shoot("title");
+  rig.h.tap(kCentre);
+  ASSERT_NO_FATAL_FAILURE(registerWithColour(1));
+  EXPECT_EQ(step(), TUTORIAL_DECK_START);
+  ASSERT_NO_FATAL_FAILURE(deckLesson());
+  ASSERT_NO_FATAL_FAILURE(questPage());
+  EXPECT_EQ(server().userCount(), 1);
+  EXPECT_EQ(server().units().Size(), 2u);
+}
