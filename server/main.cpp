@@ -38,11 +38,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quillmar-server: cannot listen on %s:%d\n", options->host.c_str(), options->port);
       return 1;
     }
-    std::fprintf(stderr, "quillmar-server: listening on %s:%d\n", options->host.c_str(), server.port());
-    if (server.controlPort() >= 0) std::fprintf(stderr, "quillmar-server: test control on 127.0.0.1:%d\n", server.controlPort());
+    // Before the port is announced: a stop asked for as soon as it is known must find the
+    // handlers in place.
     running = &server;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::fprintf(stderr, "quillmar-server: listening on %s:%d\n", options->host.c_str(), server.port());
+    if (server.controlPort() >= 0) std::fprintf(stderr, "quillmar-server: test control on 127.0.0.1:%d\n", server.controlPort());
     server.wait();
     running = nullptr;
   } catch (const ContentError& e) {
