@@ -21,15 +21,18 @@
 #include "engine/gfx/Texture.h"
 #include "engine/input/Signals.h"
 #include "engine/net/Http.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuButton.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextLabel.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
+#include "ui/DialogLayer.h"
+#include "ui/FlexibleWindow.h"
 
 std::string Api::baseUrl = QV_API_BASE_URL;
 std::string Api::imageBaseUrl = QV_IMAGE_BASE_URL;
 const std::string Api::testToken;
-int Api::retryCount = 0;
-int Api::retryFlag = 0;
 std::map<std::string, Api::Record> Api::tidMap;
 std::vector<Api::Record> Api::apiQueue;
 int Api::currentCount = 0;
@@ -39,17 +42,15 @@ engine::Layer* Api::apiLayer = nullptr;
 engine::Signals* Api::eventDispatcher = nullptr;
 void (*Api::apiIntFunc)(int) = nullptr;
 std::map<std::string, engine::Signals*> Api::listenedOn;
-Api::StatusCallback Api::statusCallback;
-Api::RowsCallback Api::rowsCallback;
+Api::StatusCallback Api::masterCallback;
+Api::StatusCallback Api::imageCallback;
+std::string Api::versionToRecord;
 
 namespace {
 
 constexpr int IMAGE_COUNT = 135;
 constexpr const char* VERSION_TABLE = "master_version";
 constexpr const char* CURRENT_VERSION_TABLE = "master_current_version";
-// Marks a pending entry whose request came from the queue, so that running out
-// of re-sends again does not flush the queue once more.
-constexpr const char* FROM_QUEUE = "\x01from_queue";
 
 CipherPair pairOf(const std::string& path) { return CipherKey::forPath(path).value_or(CipherPair{}); }
 
@@ -67,6 +68,13 @@ void ensureFolder(const std::string& folder) {
   auto& files = engine::Files::shared();
   std::string dir = files.writableDir() + folder;
   if (!files.dirExists(dir)) files.createDir(dir);
+}
+
+constexpr engine::Size2 OVER_LAYER_TEST_SIZE{512, 256};
+constexpr float OVER_LAYER_TEST_FONT_SIZE = 30;
+
+std::string imagePrefixOf(const std::string& folder) {
+  return folder == UnitImages::CUTIN ? "unit_cut_" : "unit_illust_";
 }
 
 std::string imageFile(const std::string& prefix, int number) {
@@ -100,6 +108,34 @@ std::string field(const Api::Record& record, const std::string& name) {
 }
 
 }  // namespace
+
+const Api::TidCall* Api::tidCallOf(const std::string& name) {
+  // The requests that carry a transaction id: their paths, argument fields and how
+  // their answers are handled.
+  static const TidCall TID_CALLS[] = {
+      {"sellUnits", "unit/sellUnits", {"unit_id"}, TidCall::Kind::Action},
+      {"addUnitCost", "unit/addUnitCost", {"unit_id", "target_unit_id"}, TidCall::Kind::Action},
+      {"synthesizeUnit", "unit/synthesize", {"use_unit_id", "target_unit_id"}, TidCall::Kind::Action},
+      {"openSkill", "unit/openSkill", {"use_unit_id", "target_unit_id"}, TidCall::Kind::Action},
+      {"setProtect", "unit/setProtect", {"unit_id"}, TidCall::Kind::Action},
+      {"startBattle", "quest/startBattle", {"battle_id"}, TidCall::Kind::Action},
+      {"openPicture", "book/openPicture", {"unit_id"}, TidCall::Kind::Action},
+      {"buyItem", "shop/buyItem", {"shop_id"}, TidCall::Kind::Action},
+      {"battleContinue", "quest/continue", {}, TidCall::Kind::Action},
+      {"battleClearContinueCount", "quest/clearContinueCount", {}, TidCall::Kind::Action},
+      {"clearQuest", "quest/clearQuest", {"quest_id"}, TidCall::Kind::Action},
+      {"clearStage", "quest/clearStage", {"stage_id"}, TidCall::Kind::Action},
+      {"clearBattle", "quest/clearBattle", {"battle_id"}, TidCall::Kind::Table, 200},
+      {"doLottery", "lottery/doLottery", {"lottery_id"}, TidCall::Kind::Table, 200},
+      {"checkName", "user/checkName", {"name"}, TidCall::Kind::Table, 401, false},
+      {"registerUser", "user/register", {"name", "uuid1", "uuid2", "carrier_id"}, TidCall::Kind::Register, 200, false},
+      {"openNotice", "notice/open", {"notice_id"}, TidCall::Kind::Notice},
+  };
+  for (const auto& call : TID_CALLS) {
+    if (name == call.name) return &call;
+  }
+  return nullptr;
+}
 
 // ---- Operations in play
 
@@ -145,12 +181,12 @@ void Api::getAiMaster() { getMaster("getAiMaster"); }
 void Api::getNpcUnits() { getMaster("getNpcUnits"); }
 
 void Api::getMasterVersion(engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
+  masterCallback = startWait(layer, std::move(cb));
   CipherPair pair = live("getMasterVersion").pair;
   postRequest(baseUrl + live("getMasterVersion").path, getEncodedToken(pair.type, pair.file),
               [pair](const engine::HttpReply& r) {
                 if (r.status != 200) {
-                  stopWait_CB(r.status);
+                  stopWait_CB(masterCallback, r.status);
                   return;
                 }
                 checkUpdateToken(r.body, pair.type, pair.file);
@@ -180,24 +216,25 @@ void Api::getNoticeCount() { getFlag("notice/getCount", live("getNoticeCount").t
 // ---- Table calls
 
 void Api::getBook(engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
+  auto done = std::make_shared<StatusCallback>(startWait(layer, std::move(cb)));
   const ApiCallInfo& info = live("getBook");
   CipherPair pair = info.pair;
   std::string key = info.table;
-  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file), [pair, key](const engine::HttpReply& r) {
-    if (r.status == 200) {
-      checkUpdateToken(r.body, pair.type, pair.file);
-      setMaster(key, r.body);
-    }
-    stopWait_CB(r.status);
-  });
+  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file),
+              [pair, key, done](const engine::HttpReply& r) {
+                if (r.status == 200) {
+                  checkUpdateToken(r.body, pair.type, pair.file);
+                  setMaster(key, r.body);
+                }
+                stopWait_CB(*done, r.status);
+              });
 }
 
 void Api::getRows(const std::string& apiName, RowsCallback cb) {
-  startWait(nullptr, std::move(cb));
+  auto done = std::make_shared<RowsCallback>(startWait(nullptr, std::move(cb)));
   const ApiCallInfo& info = live(apiName);
   CipherPair pair = info.pair;
-  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file), [apiName](const engine::HttpReply& r) {
+  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file), [apiName, done](const engine::HttpReply& r) {
     TableRows rows;
     if (r.status == 200) {
       const ApiCallInfo& answered = live(apiName);
@@ -205,7 +242,7 @@ void Api::getRows(const std::string& apiName, RowsCallback cb) {
       setMaster(answered.table, r.body);
       rows = Api2::readTable(apiName);
     }
-    stopWait_CB(r.status, rows);
+    stopWait_CB(*done, r.status, rows);
   });
 }
 
@@ -213,182 +250,240 @@ void Api::getUser(engine::Layer*, RowsCallback cb) { getRows("getUser", std::mov
 void Api::getUserUnits(engine::Layer*, RowsCallback cb) { getRows("getUserUnits", std::move(cb)); }
 void Api::getBattleClearFlag(engine::Layer*, RowsCallback cb) { getRows("getBattleClearFlag", std::move(cb)); }
 
-// The answers of these three are never re-sent by the client, so every final
-// answer (200, the name check's 401, 400) ends the pending entry: a later call
-// then gets a tid of its own instead of replaying the first one's.
-void Api::tableWithTid(const std::string& apiName, const RequestFields& arguments, long storedStatus) {
-  const ApiCallInfo& info = live(apiName);
-  bool withToken = info.body != ApiCallInfo::Body::NoToken;
-  requestWithTid(apiName, info.path, arguments, withToken, [apiName, storedStatus, withToken](const engine::HttpReply& r) {
-    TableRows rows;
-    if (r.status == 200 || r.status == 400 || r.status == storedStatus) tidMap.erase(apiName);
-    if (r.status == storedStatus) {
-      const ApiCallInfo& answered = live(apiName);
-      if (withToken) checkUpdateToken(r.body, answered.pair.type, answered.pair.file);
-      setMaster(answered.table, r.body);
-      rows = Api2::readTable(apiName);
-    }
-    stopWait_CB(r.status, rows);
-  });
-}
-
 void Api::clearBattle(const std::string& battle_id, engine::Layer* layer, RowsCallback cb) {
-  startWait(layer, std::move(cb));
-  tableWithTid("clearBattle", {{"battle_id", battle_id}}, 200);
+  startCall("clearBattle", {{"battle_id", battle_id}}, nullptr, startWait(layer, std::move(cb)));
 }
 
 void Api::doLottery(const std::string& lottery_id, engine::Layer* layer, RowsCallback cb) {
-  startWait(layer, std::move(cb));
-  tableWithTid("doLottery", {{"lottery_id", lottery_id}}, 200);
+  startCall("doLottery", {{"lottery_id", lottery_id}}, nullptr, startWait(layer, std::move(cb)));
 }
 
 // A taken name answers 401 with the name's row; every other status, 200 included, gives no rows.
 void Api::checkName(const std::string& name, engine::Layer* layer, RowsCallback cb) {
-  startWait(layer, std::move(cb));
-  tableWithTid("checkName", {{"name", name}}, 401);
+  startCall("checkName", {{"name", name}}, nullptr, startWait(layer, std::move(cb)));
 }
 
 // ---- Action calls
 
-void Api::requestWithTid(const std::string& apiName, const std::string& path, const RequestFields& arguments,
-                         bool withToken, Handler handler) {
-  Record& entry = tidMap[apiName];
-  auto kept = entry.find("tid");
-  std::string tid = kept == entry.end() ? getTransactionId() : kept->second;
-  RequestFields fields = arguments;
-  for (const auto& [name, value] : arguments) entry[name] = value;
-  entry["tid"] = tid;
-  fields["tid"] = tid;
-  if (withToken) fields["token"] = getToken();
-  CipherPair pair = pairOf(path);
-  postRequest(baseUrl + path, RequestJson::getEncodedJson(pair.type, pair.file, fields), std::move(handler));
-}
-
-void Api::action(const std::string& name, const std::string& path, const RequestFields& arguments) {
-  std::vector<std::string> fieldNames;
-  for (const auto& argument : arguments) fieldNames.push_back(argument.first);
-  CipherPair pair = pairOf(path);
-  requestWithTid(name, path, arguments, true, [pair, name, fieldNames](const engine::HttpReply& r) {
-    checkResponse(r, pair.type, pair.file, name, fieldNames);
-  });
-}
-
 void Api::sellUnits(const std::string& unit_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("sellUnits", "unit/sellUnits", {{"unit_id", unit_id}});
+  startCall("sellUnits", {{"unit_id", unit_id}}, startWait(layer, std::move(cb)));
 }
 
 void Api::addUnitCost(const std::string& unit_id, const std::string& target_unit_id, engine::Layer* layer,
                       StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("addUnitCost", "unit/addUnitCost", {{"unit_id", unit_id}, {"target_unit_id", target_unit_id}});
+  startCall("addUnitCost", {{"unit_id", unit_id}, {"target_unit_id", target_unit_id}},
+            startWait(layer, std::move(cb)));
 }
 
 void Api::synthesizeUnit(const std::string& use_unit_id, const std::string& target_unit_id, engine::Layer* layer,
                          StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("synthesizeUnit", "unit/synthesize", {{"use_unit_id", use_unit_id}, {"target_unit_id", target_unit_id}});
+  startCall("synthesizeUnit", {{"use_unit_id", use_unit_id}, {"target_unit_id", target_unit_id}},
+            startWait(layer, std::move(cb)));
 }
 
 void Api::openSkill(const std::string& use_unit_id, const std::string& target_unit_id, engine::Layer* layer,
                     StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("openSkill", "unit/openSkill", {{"use_unit_id", use_unit_id}, {"target_unit_id", target_unit_id}});
+  startCall("openSkill", {{"use_unit_id", use_unit_id}, {"target_unit_id", target_unit_id}},
+            startWait(layer, std::move(cb)));
 }
 
 void Api::setProtect(const std::string& unit_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("setProtect", "unit/setProtect", {{"unit_id", unit_id}});
+  startCall("setProtect", {{"unit_id", unit_id}}, startWait(layer, std::move(cb)));
 }
 
 void Api::startBattle(const std::string& battle_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("startBattle", "quest/startBattle", {{"battle_id", battle_id}});
+  startCall("startBattle", {{"battle_id", battle_id}}, startWait(layer, std::move(cb)));
 }
 
 void Api::openPicture(const std::string& unit_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("openPicture", "book/openPicture", {{"unit_id", unit_id}});
+  startCall("openPicture", {{"unit_id", unit_id}}, startWait(layer, std::move(cb)));
 }
 
 void Api::buyItem(const std::string& shop_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("buyItem", "shop/buyItem", {{"shop_id", shop_id}});
+  startCall("buyItem", {{"shop_id", shop_id}}, startWait(layer, std::move(cb)));
 }
 
 void Api::battleContinue(engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("battleContinue", "quest/continue", {});
+  startCall("battleContinue", {}, startWait(layer, std::move(cb)));
 }
 
 void Api::battleClearContinueCount(engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  action("battleClearContinueCount", "quest/clearContinueCount", {});
+  startCall("battleClearContinueCount", {}, startWait(layer, std::move(cb)));
 }
 
-void Api::clearQuest(const std::string& quest_id) { action("clearQuest", "quest/clearQuest", {{"quest_id", quest_id}}); }
+void Api::clearQuest(const std::string& quest_id) { startCall("clearQuest", {{"quest_id", quest_id}}); }
 
-void Api::clearStage(const std::string& stage_id) { action("clearStage", "quest/clearStage", {{"stage_id", stage_id}}); }
+void Api::clearStage(const std::string& stage_id) { startCall("clearStage", {{"stage_id", stage_id}}); }
 
-void Api::checkResponse(const engine::HttpReply& answer, int type, int file, const std::string& name,
-                        const std::vector<std::string>& fieldNames) {
-  if (answer.status == 200) {
-    tidMap.erase(name);
-    checkUpdateToken(answer.body, type, file);
-  } else if (answer.status == 400 || answer.status == -1) {
-    tidMap.erase(name);
-    dispatchApiError(answer.status, answer.body, type, file);
-  } else {
-    retryFlag = 1;
-    ++retryCount;
-    Record entry = tidMap[name];
-    if (retryCount > retryCountMax) {
-      setApiQueue(entry, name, fieldNames);
-      retryFlag = 0;
-    } else {
-      executeApi(name, entry);
-    }
+// ---- Requests with a transaction id
+
+// Each call keeps its own tid, callback and count of sends: a second call of the
+// same name is a transaction of its own, and a re-send replays only its own call.
+void Api::startCall(const std::string& name, const Record& arguments, StatusCallback done, RowsCallback rowsDone) {
+  const TidCall* spec = tidCallOf(name);
+  if (!spec) return;
+  auto call = std::make_shared<Call>();
+  call->spec = spec;
+  call->fields = arguments;
+  call->fields["tid"] = getTransactionId();
+  call->done = std::move(done);
+  call->rowsDone = std::move(rowsDone);
+  send(call);
+}
+
+void Api::send(const std::shared_ptr<Call>& call) {
+  ++call->sends;
+  const std::string tid = field(call->fields, "tid");
+  Record pending = call->fields;
+  pending["apiname"] = call->spec->name;
+  tidMap[tid] = std::move(pending);
+  RequestFields fields(call->fields.begin(), call->fields.end());
+  if (call->spec->withToken) fields["token"] = getToken();
+  CipherPair pair = pairOf(call->spec->path);
+  postRequest(baseUrl + call->spec->path, RequestJson::getEncodedJson(pair.type, pair.file, fields),
+              [call](const engine::HttpReply& r) { answer(call, r); });
+}
+
+void Api::answer(const std::shared_ptr<Call>& call, const engine::HttpReply& r) {
+  switch (call->spec->kind) {
+    case TidCall::Kind::Action: checkResponse(call, r); return;
+    case TidCall::Kind::Table: answerTable(call, r); return;
+    case TidCall::Kind::Register: answerRegistration(call, r); return;
+    case TidCall::Kind::Notice: answerNoticeOpening(call, r); return;
   }
-  stopWait_CB(answer.status);
+}
+
+void Api::checkResponse(const std::shared_ptr<Call>& call, const engine::HttpReply& r) {
+  CipherPair pair = pairOf(call->spec->path);
+  if (r.status == 200) {
+    checkUpdateToken(r.body, pair.type, pair.file);
+  } else if (r.status == 400 || r.status == -1) {
+    dispatchApiError(r.status, r.body, pair.type, pair.file);
+  } else if (resendOrQueue(call)) {
+    return;
+  }
+  finish(call, r.status);
+}
+
+// The answers of these are never sent again, so every one is final.
+void Api::answerTable(const std::shared_ptr<Call>& call, const engine::HttpReply& r) {
+  tidMap.erase(field(call->fields, "tid"));
+  TableRows rows;
+  if (r.status == call->spec->storedStatus) {
+    const ApiCallInfo& answered = live(call->spec->name);
+    if (call->spec->withToken) checkUpdateToken(r.body, answered.pair.type, answered.pair.file);
+    setMaster(answered.table, r.body);
+    rows = Api2::readTable(call->spec->name);
+  }
+  stopWait_CB(call->rowsDone, r.status, rows);
+}
+
+// A token is taken only from the answer of a registration still waited for: not
+// from one that arrives after the user data was erased or the client reset.
+void Api::answerRegistration(const std::shared_ptr<Call>& call, const engine::HttpReply& r) {
+  if (r.status == 200) {
+    if (tidMap.count(field(call->fields, "tid")) > 0) takeRegisteredToken(r.body);
+  } else if (r.status != 400 && resendOrQueue(call)) {
+    return;
+  }
+  finish(call, r.status);
+}
+
+void Api::takeRegisteredToken(const std::string& body) {
+  rapidjson::Document doc;
+  std::string text = decode(body, pairOf("user/register"));
+  if (engine::JsonDepth::within(text)) doc.Parse(text.data(), text.size());
+  // An empty token would wipe the stored one.
+  if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() &&
+      doc["token"].GetStringLength() > 0) {
+    setToken(std::string(doc["token"].GetString(), doc["token"].GetStringLength()));
+  }
+}
+
+void Api::answerNoticeOpening(const std::shared_ptr<Call>& call, const engine::HttpReply& r) {
+  CipherPair pair = pairOf(call->spec->path);
+  if (r.status == 200) {
+    checkUpdateToken(r.body, pair.type, pair.file);
+    NoticeBook::openNotice(r.body, pair.type, pair.file);
+  } else if (r.status == 400) {
+    dispatchApiError(r.status, r.body, pair.type, pair.file);
+  } else {
+    bool fromQueue = call->fromQueue;
+    // A request that already came from the queue stays queued: flushing again
+    // would re-send it without end while the server keeps failing.
+    if (!resendOrQueue(call) && !fromQueue) executeQueue();
+    return;
+  }
+  finish(call, r.status);
+}
+
+// True when the call was sent again; false when its re-sends ran out and it was queued.
+bool Api::resendOrQueue(const std::shared_ptr<Call>& call) {
+  if (call->sends <= retryCountMax) {
+    send(call);
+    return true;
+  }
+  std::vector<std::string> fieldNames(call->spec->fields.begin(), call->spec->fields.end());
+  setApiQueue(call->fields, call->spec->name, fieldNames);
+  return false;
+}
+
+void Api::finish(const std::shared_ptr<Call>& call, long status) {
+  tidMap.erase(field(call->fields, "tid"));
+  stopWait_CB(call->done, status);
 }
 
 // ---- Re-sending and the queue
 
+// A queued record goes out once more with its own tid; its caller was told of
+// its failure when it was queued, so nobody is called back.
 void Api::executeApi(const std::string& name, const Record& fields) {
-  auto f = [&fields](const char* key) { return field(fields, key); };
-  using Send = std::function<void()>;
-  const std::map<std::string, Send> operations = {
-      {"sellUnits", [&] { sellUnits(f("unit_id"), apiLayer, statusCallback); }},
-      {"addUnitCost", [&] { addUnitCost(f("unit_id"), f("target_unit_id"), apiLayer, statusCallback); }},
-      {"synthesizeUnit", [&] { synthesizeUnit(f("use_unit_id"), f("target_unit_id"), apiLayer, statusCallback); }},
-      {"openSkill", [&] { openSkill(f("use_unit_id"), f("target_unit_id"), apiLayer, statusCallback); }},
-      {"setProtect", [&] { setProtect(f("unit_id"), apiLayer, statusCallback); }},
-      {"startBattle", [&] { startBattle(f("battle_id"), apiLayer, statusCallback); }},
-      {"openPicture", [&] { openPicture(f("unit_id"), apiLayer, statusCallback); }},
-      {"buyItem", [&] { buyItem(f("shop_id"), apiLayer, statusCallback); }},
-      {"battleContinue", [&] { battleContinue(apiLayer, statusCallback); }},
-      {"battleClearContinueCount", [&] { battleClearContinueCount(apiLayer, statusCallback); }},
-      {"clearQuest", [&] { clearQuest(f("quest_id")); }},
-      {"clearStage", [&] { clearStage(f("stage_id")); }},
-      {"clearBattle", [&] { clearBattle(f("battle_id"), apiLayer, rowsCallback); }},
-      {"doLottery", [&] { doLottery(f("lottery_id"), apiLayer, rowsCallback); }},
-      {"checkName", [&] { checkName(f("name"), apiLayer, rowsCallback); }},
-      {"registerUser",
-       [&] { registerUser(f("name"), f("uuid1"), f("uuid2"), f("carrier_id"), apiLayer, statusCallback); }},
-      {"openNotice", [&] { openNotice(f("notice_id")); }},
-  };
-  auto it = operations.find(name);
-  if (it != operations.end()) it->second();
+  const TidCall* spec = tidCallOf(name);
+  if (!spec) return;
+  Record record = unsealed(fields);
+  auto call = std::make_shared<Call>();
+  call->spec = spec;
+  for (const char* f : spec->fields) call->fields[f] = field(record, f);
+  std::string tid = field(record, "tid");
+  call->fields["tid"] = tid.empty() ? getTransactionId() : tid;
+  call->fromQueue = true;
+  send(call);
 }
 
 void Api::setApiQueue(const Record& entry, const std::string& name, const std::vector<std::string>& fieldNames) {
-  retryCount = 0;
   Record record{{"apiname", name}, {"tid", field(entry, "tid")}};
   for (const auto& f : fieldNames) record[f] = field(entry, f);
-  apiQueue.push_back(std::move(record));
+  apiQueue.push_back(sealed(std::move(record)));
   if (apiQueue.size() > MAX_QUEUED) apiQueue.erase(apiQueue.begin());
-  tidMap.erase(name);
+  tidMap.erase(field(entry, "tid"));
   saveApiQueue();
+}
+
+// A registration's name and device ids are not kept in clear: its record holds
+// them enciphered in "data", with the pair of the registration.
+Api::Record Api::sealed(Record record) {
+  if (field(record, "apiname") != "registerUser") return record;
+  RequestFields fields;
+  for (const char* f : tidCallOf("registerUser")->fields) {
+    fields[f] = field(record, f);
+    record.erase(f);
+  }
+  record["data"] = RequestJson::getEncodedJson(pairOf("user/register").type, pairOf("user/register").file, fields);
+  return record;
+}
+
+Api::Record Api::unsealed(Record record) {
+  auto data = record.find("data");
+  if (data == record.end()) return record;
+  std::string text = decode(data->second, pairOf("user/register"));
+  record.erase(data);
+  rapidjson::Document doc;
+  if (engine::JsonDepth::within(text)) doc.Parse(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsObject()) return record;
+  for (const auto& m : doc.GetObject()) {
+    if (m.value.IsString()) record[m.name.GetString()] = std::string(m.value.GetString(), m.value.GetStringLength());
+  }
+  return record;
 }
 
 // The keys mirror the queue: keys past its end are emptied, so that a later
@@ -404,13 +499,8 @@ void Api::saveApiQueue() {
 void Api::executeQueue() {
   std::vector<Record> records;
   records.swap(apiQueue);
-  for (const auto& record : records) {
-    std::string name = field(record, "apiname");
-    Record& entry = tidMap[name];
-    entry["tid"] = field(record, "tid");
-    entry[FROM_QUEUE] = "1";
-    executeApi(name, record);
-  }
+  saveApiQueue();
+  for (const auto& record : records) executeApi(field(record, "apiname"), record);
 }
 
 std::vector<Api::Record> Api::loadApiQueue() {
@@ -437,38 +527,13 @@ std::vector<Api::Record> Api::loadApiQueue() {
 
 void Api::registerUser(const std::string& name, const std::string& uuid1, const std::string& uuid2,
                        const std::string& carrier_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  RequestFields arguments{{"name", name},
-                          {"uuid1", uuid1.empty() ? getUuid() : uuid1},
-                          {"uuid2", uuid2.empty() ? getUuid() : uuid2},
-                          {"carrier_id", carrier_id.empty() ? "2" : carrier_id}};
-  CipherPair pair = pairOf("user/register");
-  requestWithTid("registerUser", "user/register", arguments, false, [pair](const engine::HttpReply& r) {
-    if (r.status == 200) {
-      tidMap.erase("registerUser");
-      rapidjson::Document doc;
-      std::string text = decode(r.body, pair);
-      if (engine::JsonDepth::within(text)) doc.Parse(text.data(), text.size());
-      // An empty token would wipe the stored one.
-      if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() &&
-          doc["token"].GetStringLength() > 0) {
-        setToken(std::string(doc["token"].GetString(), doc["token"].GetStringLength()));
-      }
-    } else if (r.status == 400) {
-      tidMap.erase("registerUser");
-    } else {
-      retryFlag = 1;
-      ++retryCount;
-      Record entry = tidMap["registerUser"];
-      if (retryCount > retryCountMax) {
-        setApiQueue(entry, "registerUser", {"name", "uuid1", "uuid2", "carrier_id"});
-        retryFlag = 0;
-      } else {
-        executeApi("registerUser", entry);
-      }
-    }
-    stopWait_CB(r.status);
-  });
+  StatusCallback done = startWait(layer, std::move(cb));
+  startCall("registerUser",
+            {{"name", name},
+             {"uuid1", uuid1.empty() ? getUuid() : uuid1},
+             {"uuid2", uuid2.empty() ? getUuid() : uuid2},
+             {"carrier_id", carrier_id.empty() ? "2" : carrier_id}},
+            std::move(done));
 }
 
 void Api::registerUser(const std::string& name, engine::Layer* layer, StatusCallback cb) {
@@ -476,11 +541,11 @@ void Api::registerUser(const std::string& name, engine::Layer* layer, StatusCall
 }
 
 void Api::getNewNotice(const std::string& notice_id, engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
+  auto done = std::make_shared<StatusCallback>(startWait(layer, std::move(cb)));
   CipherPair pair = pairOf("notice/getNew");
   RequestFields fields{{"token", getToken()}, {"notice_id", notice_id}};
   postRequest(baseUrl + "notice/getNew", RequestJson::getEncodedJson(pair.type, pair.file, fields),
-              [pair](const engine::HttpReply& r) {
+              [pair, done](const engine::HttpReply& r) {
                 if (r.status == 200) {
                   checkUpdateToken(r.body, pair.type, pair.file);
                   setMaster(NoticeBook::TMP_TABLE, r.body);
@@ -488,53 +553,32 @@ void Api::getNewNotice(const std::string& notice_id, engine::Layer* layer, Statu
                 } else {
                   dispatchApiError(r.status, r.body, pair.type, pair.file);
                 }
-                stopWait_CB(r.status);
+                stopWait_CB(*done, r.status);
               });
 }
 
-void Api::openNotice(const std::string& notice_id) {
-  CipherPair pair = pairOf("notice/open");
-  requestWithTid("openNotice", "notice/open", {{"notice_id", notice_id}}, true, [pair](const engine::HttpReply& r) {
-    if (r.status == 200) {
-      tidMap.erase("openNotice");
-      checkUpdateToken(r.body, pair.type, pair.file);
-      NoticeBook::openNotice(r.body, pair.type, pair.file);
-    } else if (r.status == 400) {
-      tidMap.erase("openNotice");
-      dispatchApiError(r.status, r.body, pair.type, pair.file);
-    } else if (++retryCount > retryCountMax) {
-      Record entry = tidMap["openNotice"];
-      setApiQueue(entry, "openNotice", {"notice_id"});
-      // A request that already came from the queue stays queued: flushing again
-      // would re-send it without end while the server keeps failing.
-      if (entry.count(FROM_QUEUE) == 0) executeQueue();
-    } else {
-      executeApi("openNotice", tidMap["openNotice"]);
-    }
-  });
-}
+void Api::openNotice(const std::string& notice_id) { startCall("openNotice", {{"notice_id", notice_id}}); }
 
 void Api::getUserDataSets(engine::Layer* layer, StatusCallback cb) {
-  startWait(layer, std::move(cb));
-  chainUserData(0);
+  chainUserData(0, std::make_shared<StatusCallback>(startWait(layer, std::move(cb))));
 }
 
-void Api::chainUserData(std::size_t step) {
+void Api::chainUserData(std::size_t step, std::shared_ptr<StatusCallback> done) {
   static const char* const CHAIN[] = {"getUser", "getUserUnits", "getBattleClearFlag"};
   const ApiCallInfo& info = live(CHAIN[step]);
   CipherPair pair = info.pair;
-  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file), [step](const engine::HttpReply& r) {
+  postRequest(baseUrl + info.path, getEncodedToken(pair.type, pair.file), [step, done](const engine::HttpReply& r) {
     const ApiCallInfo& answered = live(CHAIN[step]);
     bool last = step + 1 == std::size(CHAIN);
     if (r.status == 200) {
       checkUpdateToken(r.body, answered.pair.type, answered.pair.file);
       setMaster(answered.table, r.body);
       if (!last) {
-        chainUserData(step + 1);
+        chainUserData(step + 1, done);
         return;
       }
     }
-    stopWait_CB(r.status);
+    stopWait_CB(*done, r.status);
   });
 }
 
@@ -558,24 +602,25 @@ void Api::getCurrentToken() {
 void Api::getCutinImages(engine::Layer* layer, StatusCallback cb) {
   currentCount = 0;
   updateCount = 0;
-  getImages(IMAGE_COUNT, UnitImages::CUTIN, "unit_cut_", layer, std::move(cb));
+  getImages(IMAGE_COUNT, UnitImages::CUTIN, imagePrefixOf(UnitImages::CUTIN), layer, std::move(cb));
 }
 
 void Api::getFullSizeUnitImages(engine::Layer* layer, StatusCallback cb) {
   currentCount = 0;
   updateCount = 0;
-  getImages(IMAGE_COUNT, UnitImages::FULL_SIZE_UNIT, "unit_illust_", layer, std::move(cb));
+  getImages(IMAGE_COUNT, UnitImages::FULL_SIZE_UNIT, imagePrefixOf(UnitImages::FULL_SIZE_UNIT), layer, std::move(cb));
 }
 
 void Api::getImages(int count, const std::string& folder, const std::string& prefix, engine::Layer* layer,
                     StatusCallback cb) {
   ensureFolder(folder);
+  versionToRecord.clear();
   bool missing = false;
   for (int i = 1; i <= count; ++i) {
     std::string file = imageFile(prefix, i);
     if (engine::Files::shared().exists(UnitImages::localPath(folder, file))) continue;
     ++updateCount;
-    if (!missing) startWait(layer, cb);
+    if (!missing) imageCallback = startWait(layer, cb);
     missing = true;
     getImage(folder + "/" + file);
   }
@@ -588,9 +633,11 @@ void Api::getImage(const std::string& path) {
   engine::Http::shared().send(std::move(request));
 }
 
+// The batch's caller hears of its first failure, or of its last file written.
 void Api::getImageCallback(const engine::HttpReply& reply) {
   if (reply.status != 200) {
-    stopWait_CB(reply.status);
+    versionToRecord.clear();
+    stopWait_CB(imageCallback, reply.status);
     return;
   }
   std::string folder, file;
@@ -599,22 +646,33 @@ void Api::getImageCallback(const engine::HttpReply& reply) {
   // An empty body is no image: stored, it would look present for good.
   if (reply.body.empty() || !engine::Files::shared().writeBytes(UnitImages::localPath(folder, file), reply.body)) {
     engine::log("Api: cannot write %s/%s", folder.c_str(), file.c_str());
-    stopWait_CB(500);
+    versionToRecord.clear();
+    stopWait_CB(imageCallback, 500);
     return;
   }
-  if (++currentCount == updateCount) stopWait_CB(200);
+  if (++currentCount != updateCount) return;
+  recordImageVersion();
+  stopWait_CB(imageCallback, 200);
+}
+
+// The version list becomes the one to compare against only once every changed
+// file of it was written: a failed download is asked for again by the next check.
+void Api::recordImageVersion() {
+  if (versionToRecord.empty()) return;
+  syncTable(imageVersionTable(versionToRecord, false), imageVersionTable(versionToRecord, true));
+  versionToRecord.clear();
 }
 
 void Api::getImageVersion(const std::string& path, const std::string& folder, const std::string& prefix,
                           StatusCallback cb) {
-  startWait(nullptr, std::move(cb));
+  imageCallback = startWait(nullptr, std::move(cb));
+  versionToRecord.clear();
   std::string table = imageVersionTable(folder, false);
-  syncTable(table, imageVersionTable(folder, true));
   CipherPair pair = pairOf(path);
   postRequest(baseUrl + path, getEncodedToken(pair.type, pair.file),
               [pair, table, folder, prefix](const engine::HttpReply& r) {
                 if (r.status != 200) {
-                  stopWait_CB(r.status);
+                  stopWait_CB(imageCallback, r.status);
                   return;
                 }
                 checkUpdateToken(r.body, pair.type, pair.file);
@@ -643,8 +701,10 @@ void Api::checkUpdatedImage(const std::string& folder, const std::string& prefix
     int number = std::atoi(key.c_str());
     if (number > 0) numbers.push_back(number);
   }
+  versionToRecord = folder;
   if (numbers.empty()) {
-    stopWait_CB(200);
+    recordImageVersion();
+    stopWait_CB(imageCallback, 200);
     return;
   }
   getImages2(folder, prefix, numbers);
@@ -657,12 +717,31 @@ void Api::getImages2(const std::string& folder, const std::string& prefix, const
   for (int number : numbers) getImage(folder + "/" + imageFile(prefix, number));
 }
 
-long Api::getFileSize(std::istream& stream) {
-  auto position = stream.tellg();
-  stream.seekg(0, std::ios::end);
-  long size = static_cast<long>(stream.tellg());
-  stream.seekg(position);
-  return size;
+long Api::getFileSize(std::istream& stream) { return Api2::getFileSize(stream); }
+
+// Asks only: the answers are not kept.
+void Api::checkFile(const std::string& folder, int count) {
+  for (int i = 1; i <= count; ++i) {
+    engine::Files::shared().exists(UnitImages::localPath(folder, imageFile(imagePrefixOf(folder), i)));
+  }
+}
+
+// A test of a dialog over a layer: one text button that closes it.
+void Api::OverLayerTest(engine::Layer* layer) {
+  if (!layer) return;
+  DialogLayer* dialog = DialogLayer::create(true);
+  if (!dialog) return;
+  FlexibleWindow* window = dialog->makeTemplateDialog(layer, OVER_LAYER_TEST_SIZE);
+  if (!window) return;
+  auto* text = engine::TextLabel::create("CloseBtn", "Arial", OVER_LAYER_TEST_FONT_SIZE);
+  auto* close = engine::MenuButton::fromLabel(text, [dialog](engine::MenuButton*) { dialog->CloseDialog(); });
+  close->setName("CloseBtn");
+  close->setPosition({window->contentSize().w / 2, window->contentSize().h / 2});
+  engine::Menu* menu = engine::Menu::create();
+  menu->setName("closeMenu");
+  menu->setPosition({0, 0});
+  menu->add(close);
+  window->add(menu);
 }
 
 // ---- Events and master loading
@@ -685,13 +764,13 @@ void Api::setGetMasterListener() {
 }
 
 void Api::setGetMasterErrorListenr() {
-  listenOnce(GET_MASTER_ERROR, [](engine::Variant*) { stopWait_CB(400); });
+  listenOnce(GET_MASTER_ERROR, [](engine::Variant*) { stopWait_CB(masterCallback, 400); });
 }
 
 void Api::setGetMasterFinishListener() {
   listenOnce(GET_MASTER_FINISH, [](engine::Variant*) {
     syncMasterVersion();
-    stopWait_CB(200);
+    stopWait_CB(masterCallback, 200);
   });
 }
 
@@ -700,7 +779,7 @@ void Api::setGetMasterFinishListener() {
 void Api::onGetMaster(const std::string& key) {
   if (key == VERSION_TABLE) {
     if (readMasterVersion().count("0") == 0) {
-      stopWait_CB(400);
+      stopWait_CB(masterCallback, 400);
       return;
     }
     updateMaster(checkUpdatedMaster());
@@ -730,6 +809,15 @@ void Api::dispatchApiError(long status, const std::string& body, int type, int f
   eventDispatcher->emit(API_ERROR, &value);
 }
 
+void Api::logApiError(engine::Variant* value) {
+  const std::string text = value ? value->asString() : "";
+  if (text == NO_CONNECTION_TEXT) {
+    engine::log("api_error : %s", text.c_str());
+  } else {
+    engine::log("api_error : %zu bytes", text.size());
+  }
+}
+
 std::vector<std::string> Api::checkUpdatedMaster() {
   return MasterVersion::changedFields(readCurrentMasterVersion()["0"], readMasterVersion()["0"]);
 }
@@ -744,7 +832,7 @@ void Api::updateMaster(const std::vector<std::string>& list) {
     getters.push_back(apiName);
   }
   if (getters.empty()) {
-    stopWait_CB(201);
+    stopWait_CB(masterCallback, 201);
     return;
   }
   for (const auto& apiName : getters) getMaster(apiName);
@@ -803,32 +891,40 @@ std::string Api::getMessage(const std::string& body, int type, int file) {
 
 void Api::checkUpdateToken(const std::string& body, int type, int file) { Api2::checkUpdateToken(body, type, file); }
 
-void Api::startWait(engine::Layer*, StatusCallback cb) {
+Api::StatusCallback Api::startWait(engine::Layer*, StatusCallback cb) {
   engine::log("connection-API.");
-  statusCallback = std::move(cb);
+  return cb;
 }
 
-void Api::startWait(engine::Layer*, RowsCallback cb) {
+Api::RowsCallback Api::startWait(engine::Layer*, RowsCallback cb) {
   engine::log("connection-RewardAPI.");
-  rowsCallback = std::move(cb);
+  return cb;
 }
 
-// The slot is copied before the call: the callback may start a request that replaces it.
-void Api::stopWait_CB(long status) {
+// Every final answer reaches its caller, no connection (-1) and a broken one (0)
+// included, and only once: the callback is taken out of its slot before the call.
+void Api::stopWait_CB(StatusCallback& cb, long status) {
   engine::log("disconnection-API.");
-  if (status == 0 || status == -1 || !statusCallback) return;
-  StatusCallback cb = statusCallback;
-  cb(status);
+  StatusCallback taken = std::move(cb);
+  cb = nullptr;
+  if (taken) taken(status);
 }
 
-void Api::stopWait_CB(long status, const TableRows& rows) {
+void Api::stopWait_CB(RowsCallback& cb, long status, const TableRows& rows) {
   engine::log("disconnection-Reward-API.");
-  if (status == 0 || status == -1 || !rowsCallback) return;
-  RowsCallback cb = rowsCallback;
-  cb(status, rows);
+  RowsCallback taken = std::move(cb);
+  cb = nullptr;
+  if (taken) taken(status, rows);
 }
 
-void Api::eraseUserData() { Api2::eraseUserData(); }
+// A registration still in flight is forgotten with the data: its answer's token
+// would otherwise bring back a user that was just erased.
+void Api::eraseUserData() {
+  Api2::eraseUserData();
+  for (auto it = tidMap.begin(); it != tidMap.end();) {
+    it = field(it->second, "apiname") == "registerUser" ? tidMap.erase(it) : std::next(it);
+  }
+}
 
 // ---- Readers
 
@@ -863,10 +959,9 @@ TableRows Api::readCurrentMasterVersion() { return Api2::readTable("getCurrentMa
 void Api::reset() {
   tidMap.clear();
   apiQueue.clear();
-  statusCallback = nullptr;
-  rowsCallback = nullptr;
-  retryCount = 0;
-  retryFlag = 0;
+  masterCallback = nullptr;
+  imageCallback = nullptr;
+  versionToRecord.clear();
   currentCount = 0;
   updateCount = 0;
   awaitedMasters.clear();

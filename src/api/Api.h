@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +120,10 @@ class Api {
   static void getImages2(const std::string& folder, const std::string& prefix, const std::vector<int>& numbers);
   // Its size in bytes; the read position is left where it was.
   static long getFileSize(std::istream& stream);
+  // Whether each image 1 to count of the folder is stored; the answers are not kept.
+  static void checkFile(const std::string& folder, int count);
+  // A template dialog over the layer with one text button, "CloseBtn", that closes it.
+  static void OverLayerTest(engine::Layer* layer);
 
   // ---- Events and master loading
   static void setEventDispatcher(engine::Signals* dispatcher);
@@ -130,6 +135,9 @@ class Api {
   static void dispatchGetMasterError(long status, const std::string& body, int type, int file,
                                      const std::string& key);
   static void dispatchApiError(long status, const std::string& body, int type, int file);
+  // The listeners' log line: the value is a deciphered answer, which may hold the
+  // player's token, so only its size is logged (the no-connection text as it is).
+  static void logApiError(engine::Variant* value);
   static std::vector<std::string> checkUpdatedMaster();
   static void updateMaster(const std::vector<std::string>& list);
   static void syncMasterVersion();
@@ -151,17 +159,18 @@ class Api {
   static void syncTable(const std::string& from, const std::string& to);
   static std::string getMessage(const std::string& body, int type, int file);
   static void checkUpdateToken(const std::string& body, int type, int file);
-  static void checkResponse(const engine::HttpReply& answer, int type, int file, const std::string& name,
-                            const std::vector<std::string>& fieldNames);
   static void executeApi(const std::string& name, const Record& fields);
   static void setApiQueue(const Record& entry, const std::string& name, const std::vector<std::string>& fieldNames);
   static void saveApiQueue();
   static void executeQueue();
   static std::vector<Record> loadApiQueue();
-  static void startWait(engine::Layer* layer, StatusCallback cb);
-  static void startWait(engine::Layer* layer, RowsCallback cb);
-  static void stopWait_CB(long status);
-  static void stopWait_CB(long status, const TableRows& rows);
+  // Log the start of a call and hand its callback back, for the call to keep.
+  static StatusCallback startWait(engine::Layer* layer, StatusCallback cb);
+  static RowsCallback startWait(engine::Layer* layer, RowsCallback cb);
+  // Log the end of a call and call its callback, which is emptied first: a
+  // callback hears one final answer.
+  static void stopWait_CB(StatusCallback& cb, long status);
+  static void stopWait_CB(RowsCallback& cb, long status, const TableRows& rows);
   static void eraseUserData();
 
   // ---- Readers
@@ -192,7 +201,7 @@ class Api {
   static TableRows readCurrentMasterVersion();
 
   // Tests, and a return to the title: forgets every pending tid, the queue,
-  // both callbacks, the counters and the dispatcher.
+  // the batch callbacks, the counters and the dispatcher.
   static void reset();
   // Where requests and image GETs go (tests, desktop play).
   static void setServerUrls(const std::string& api, const std::string& images);
@@ -201,9 +210,10 @@ class Api {
   static std::string imageBaseUrl;
   static const std::string testToken;
   static constexpr int timeoutSecond = 5;
+  // A request is sent again this many times at most before it is queued.
   static constexpr int retryCountMax = 5;
-  static int retryCount;
-  static int retryFlag;
+  // The requests sent with a tid that have no final answer yet, by tid: their
+  // "apiname", argument fields and "tid"; the token is not kept.
   static std::map<std::string, Record> tidMap;
   static std::vector<Record> apiQueue;
   // The image downloads' counters: files written, files asked for.
@@ -217,21 +227,55 @@ class Api {
   static void (*apiIntFunc)(int);
 
  private:
+  // A request that carries a transaction id, as the table in Api.cpp lists it.
+  struct TidCall {
+    enum class Kind { Action, Table, Register, Notice };
+    const char* name;
+    const char* path;
+    std::vector<const char*> fields;
+    Kind kind;
+    long storedStatus = 200;  // the status whose answer a table call stores
+    bool withToken = true;
+  };
+  // One call in flight: its own tid, callback and count of sends.
+  struct Call {
+    const TidCall* spec = nullptr;
+    Record fields;  // the arguments and "tid"
+    int sends = 0;
+    bool fromQueue = false;
+    StatusCallback done;
+    RowsCallback rowsDone;
+  };
+
+  static const TidCall* tidCallOf(const std::string& name);
+  static void startCall(const std::string& name, const Record& arguments, StatusCallback done = nullptr,
+                        RowsCallback rowsDone = nullptr);
+  static void send(const std::shared_ptr<Call>& call);
+  static void answer(const std::shared_ptr<Call>& call, const engine::HttpReply& r);
+  static void checkResponse(const std::shared_ptr<Call>& call, const engine::HttpReply& r);
+  static void answerTable(const std::shared_ptr<Call>& call, const engine::HttpReply& r);
+  static void answerRegistration(const std::shared_ptr<Call>& call, const engine::HttpReply& r);
+  static void answerNoticeOpening(const std::shared_ptr<Call>& call, const engine::HttpReply& r);
+  static void takeRegisteredToken(const std::string& body);
+  static bool resendOrQueue(const std::shared_ptr<Call>& call);
+  static void finish(const std::shared_ptr<Call>& call, long status);
+  static Record sealed(Record record);
+  static Record unsealed(Record record);
+  static void recordImageVersion();
   static void getMaster(const std::string& apiName);
   static void getFlag(const std::string& path, const std::string& key);
   static void getRows(const std::string& apiName, RowsCallback cb);
-  static void requestWithTid(const std::string& apiName, const std::string& path, const RequestFields& arguments,
-                             bool withToken, Handler handler);
-  static void action(const std::string& name, const std::string& path, const RequestFields& arguments);
-  static void tableWithTid(const std::string& apiName, const RequestFields& arguments, long storedStatus);
-  static void chainUserData(std::size_t step);
+  static void chainUserData(std::size_t step, std::shared_ptr<StatusCallback> done);
   static void getImageVersion(const std::string& path, const std::string& folder, const std::string& prefix,
                               StatusCallback cb);
   static void onGetMaster(const std::string& key);
   static void listenOnce(const std::string& event, std::function<void(engine::Variant*)> listener);
 
-  static StatusCallback statusCallback;
-  static RowsCallback rowsCallback;
+  // The callbacks of the running master batch and image batch.
+  static StatusCallback masterCallback;
+  static StatusCallback imageCallback;
+  // The folder whose version list is recorded once its batch has written every file.
+  static std::string versionToRecord;
   // The dispatcher each of Api's own listeners was added to, by event name.
   static std::map<std::string, engine::Signals*> listenedOn;
 };

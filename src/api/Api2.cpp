@@ -1,5 +1,7 @@
 #include "api/Api2.h"
 
+#include <istream>
+
 #include <algorithm>
 
 #include "api/ApiCallTable.h"
@@ -443,6 +445,14 @@ void Api2::getCounter(int& fetched, int& requested) { UnitImages::getCounter(fet
 
 engine::Sprite* Api2::readImage(const std::string& folder, const std::string& file) {
   return UnitImages::readImage(folder, file);
+}
+
+long Api2::getFileSize(std::istream& stream) {
+  auto position = stream.tellg();
+  stream.seekg(0, std::ios::end);
+  long size = static_cast<long>(stream.tellg());
+  stream.seekg(position);
+  return size;
 }
 
 // ---- The persisted queue

@@ -5,6 +5,7 @@
 // runner to poll. Static state only; main thread only, except the table
 // readers, which any thread may call.
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +178,8 @@ class Api2 {
   static void getCounter(int& fetched, int& requested);
   // A new sprite of a stored unit image, or null.
   static engine::Sprite* readImage(const std::string& folder, const std::string& file);
+  // The size in bytes of an open file; the read position is left where it was.
+  static long getFileSize(std::istream& stream);
 
   // The persisted queue, re-sent on demand (nothing calls these).
   static void executeQueue();

@@ -71,7 +71,7 @@ bool SceneTitle::init() {
   addPictures();
   engine::Files::shared().appendSearchPath(engine::Files::shared().writableDir());
   apiErrorListener_ = engine::Signals::shared().addSignalListener(
-      Api::API_ERROR, logApiError, 1);
+      Api::API_ERROR, Api::logApiError, 1);
   startDownloads();
   listenForTouches();
   SoundManager* sound = SoundManager::GetInstance();
@@ -219,17 +219,6 @@ void SceneTitle::setMasterTables() {
     onDataReady();
     release();
   });
-}
-
-// The value is a deciphered answer, which may hold the player's token: only its size
-// goes to the log.
-void SceneTitle::logApiError(engine::Variant* value) {
-  const std::string text = value ? value->asString() : "";
-  if (text == Api::NO_CONNECTION_TEXT) {
-    engine::log("api_error : %s", text.c_str());
-  } else {
-    engine::log("api_error : %zu bytes", text.size());
-  }
 }
 
 void SceneTitle::onDataReady() { state_ = TITLE_DATA_READY; }

@@ -36,7 +36,6 @@ class SceneTitle : public SceneLayer {
   static constexpr double kFadeTime = 1.0;
 
   static engine::Scene* createScene();
-  static void logApiError(engine::Variant* value);
   static SceneTitle* create();
   ~SceneTitle() override;
   bool init() override;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <sstream>
+
 #include "ApiRig.h"
 #include "api/Api.h"
 #include "api/UnitImages.h"
@@ -89,22 +91,26 @@ class Legacy : public ::testing::Test {
 
 }  // namespace
 
+// Each request counts its own re-sends and hears one final answer: its queuing
+// (with the last status, 0 included), a refusal, no connection, or success.
 TEST_F(Legacy, ActionAnswersResendQueueOrFail) {
   const std::vector<long> sixFailures(6, 500);
   struct Case {
     const char* name;
     std::vector<long> answers;
-    int earlierCount;
+    int earlierFailures;  // of another request, before this one
     std::size_t sends;
     std::vector<long> callbacks;
     bool queued;
     std::vector<std::string> errors;
   } cases[] = {
-      {"500 every time", sixFailures, 0, 6, sixFailures, true, {}},
-      {"after an earlier count of 3", {500, 500, 500}, 3, 3, {500, 500, 500}, true, {}},
+      {"500 every time", sixFailures, 0, 6, {500}, true, {}},
+      {"0 every time", std::vector<long>(6, 0), 0, 6, {0}, true, {}},
+      {"another request's failures do not count", sixFailures, 3, 6, {500}, true, {}},
       {"0 is sent again unreported", {0, 200}, 0, 2, {200}, false, {}},
+      {"500 then success", {500, 500, 200}, 0, 3, {200}, false, {}},
       {"400 is final", {400}, 0, 1, {400}, false, {R"({"error":"no"})"}},
-      {"no connection is final", {-1}, 0, 1, {}, false, {"unable to connect to the server"}},
+      {"no connection is final", {-1}, 0, 1, {-1}, false, {"unable to connect to the server"}},
   };
   for (const auto& c : cases) {
     TearDown();
@@ -114,8 +120,11 @@ TEST_F(Legacy, ActionAnswersResendQueueOrFail) {
     statuses.clear();
     apiErrors.clear();
     SetUp();
+    for (int i = 0; i < c.earlierFailures; ++i) script("unit/setProtect", 500);
+    script("unit/setProtect", 200);
+    Api::setProtect("1", nullptr, nullptr);
+    rig.steps(c.earlierFailures * 2 + 2);
     for (long status : c.answers) script("unit/sellUnits", status, status == 400 ? R"({"error":"no"})" : "{}");
-    Api::retryCount = c.earlierCount;
     Api::sellUnits("7", nullptr, statusRecorder());
     rig.steps(20);
     auto requests = sent("unit/sellUnits");
@@ -133,21 +142,60 @@ TEST_F(Legacy, ActionAnswersResendQueueOrFail) {
     EXPECT_TRUE(Api::tidMap.empty()) << c.name;
     std::string queued = engine::Prefs::shared().getString("api_queue_0");
     EXPECT_EQ(queued, c.queued ? R"({"apiname":"sellUnits","tid":")" + tid + R"(","unit_id":"7"})" : "") << c.name;
-    if (c.queued) {
-      EXPECT_EQ(Api::retryCount, 0) << c.name;
-    }
   }
 }
 
-TEST_F(Legacy, ACallBeforeTheFinalAnswerCarriesTheEarlierTidWithItsOwnArguments) {
+// Two sales in flight at once are two transactions, each answered to its own caller.
+TEST_F(Legacy, TwoCallsInFlightKeepTheirOwnTidsAndCallbacks) {
   engine::UuidSource::inject({"a", "b", "c", "d"});
-  Api::sellUnits("1", nullptr, statusRecorder());
-  Api::sellUnits("2", nullptr, statusRecorder());
+  script("unit/sellUnits", 500);
+  script("unit/sellUnits", 200);
+  script("unit/sellUnits", 200);
+  std::vector<long> first, second;
+  Api::sellUnits("1", nullptr, [&](long status) { first.push_back(status); });
+  Api::sellUnits("2", nullptr, [&](long status) { second.push_back(status); });
+  EXPECT_EQ(Api::tidMap.size(), 2u);
+  rig.steps(6);
   auto requests = sent("unit/sellUnits");
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(fieldsOf(*requests[0], "unit/sellUnits")["tid"], "a_b");
-  EXPECT_EQ(fieldsOf(*requests[1], "unit/sellUnits")["tid"], "a_b");
+  EXPECT_EQ(fieldsOf(*requests[1], "unit/sellUnits")["tid"], "c_d");
   EXPECT_EQ(fieldsOf(*requests[1], "unit/sellUnits")["unit_id"], "2");
+  // The re-send of the first sale is the first sale again.
+  EXPECT_EQ(fieldsOf(*requests[2], "unit/sellUnits")["tid"], "a_b");
+  EXPECT_EQ(fieldsOf(*requests[2], "unit/sellUnits")["unit_id"], "1");
+  EXPECT_EQ(first, std::vector<long>{200});
+  EXPECT_EQ(second, std::vector<long>{200});
+  EXPECT_TRUE(Api::tidMap.empty());
+}
+
+// Whatever ends a request, its caller hears of it once.
+TEST_F(Legacy, EveryFinalFailureReachesItsCallerOnce) {
+  struct Case {
+    const char* name;
+    long status;
+    std::function<void()> call;
+  } cases[] = {
+      {"user, broken connection", 0, [this] { Api::getUser(nullptr, rowsRecorder()); }},
+      {"user, no connection", -1, [this] { Api::getUser(nullptr, rowsRecorder()); }},
+      {"lottery, no connection", -1, [this] { Api::doLottery("1", nullptr, rowsRecorder()); }},
+      {"book, broken connection", 0, [this] { Api::getBook(nullptr, statusRecorder()); }},
+      {"user data, no connection", -1, [this] { Api::getUserDataSets(nullptr, statusRecorder()); }},
+      {"notice, no connection", -1, [this] { Api::getNewNotice("1", nullptr, statusRecorder()); }},
+      {"version, broken connection", 0, [this] { Api::getMasterVersion(nullptr, statusRecorder()); }},
+      {"images, no connection", -1, [this] { Api::getCutinImages(nullptr, statusRecorder()); }},
+      {"image version, no connection", -1,
+       [this] { Api::getCutinImageVersion(nullptr, statusRecorder()); }},
+  };
+  for (const auto& c : cases) {
+    rig.scripted = std::make_shared<engine::ScriptedTransport>();
+    engine::Http::shared().setTransport(rig.scripted);
+    rig.scripted->setFallback({c.status, "", 1});
+    statuses.clear();
+    c.call();
+    rig.steps(10);
+    EXPECT_EQ(statuses, std::vector<long>{c.status}) << c.name;
+  }
 }
 
 TEST_F(Legacy, TheTokenIsRenewedOnlyByAFlaggedAnswer) {
@@ -270,8 +318,38 @@ TEST_F(Legacy, RegistrationSendsNewUuidsAndKeepsThemForTheResend) {
       {"carrier_id", "2"}, {"name", "ミナ"}, {"tid", "t1_t2"}, {"uuid1", "u1"}, {"uuid2", "u2"}};
   EXPECT_EQ(fieldsOf(*requests[0], "user/register"), expected);
   EXPECT_EQ(fieldsOf(*requests[1], "user/register"), expected);
-  EXPECT_EQ(statuses, (std::vector<long>{500, 200}));
+  EXPECT_EQ(statuses, (std::vector<long>{200}));
   EXPECT_EQ(Api::getToken(), "issued");
+}
+
+TEST_F(Legacy, AQueuedRegistrationKeepsItsFieldsEncipheredAndIsSentAsItWas) {
+  engine::UuidSource::inject({"u1", "u2", "t1", "t2"});
+  rig.scripted->setFallback({500, "", 1});
+  Api::registerUser("ミナ", nullptr, statusRecorder());
+  rig.steps(20);
+  EXPECT_EQ(statuses, std::vector<long>{500});
+  std::string stored = engine::Prefs::shared().getString("api_queue_0");
+  ASSERT_FALSE(stored.empty());
+  for (const char* clear : {"ミナ", "u1", "u2", "uuid1", "\"name\""}) EXPECT_EQ(stored.find(clear), std::string::npos) << clear;
+
+  rig.scripted = std::make_shared<engine::ScriptedTransport>();
+  engine::Http::shared().setTransport(rig.scripted);
+  Api::executeQueue();
+  auto requests = sent("user/register");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(fieldsOf(*requests[0], "user/register"),
+            (std::map<std::string, std::string>{
+                {"carrier_id", "2"}, {"name", "ミナ"}, {"tid", "t1_t2"}, {"uuid1", "u1"}, {"uuid2", "u2"}}));
+}
+
+// An answer nobody waits for any more, after the user data was erased, sets no token.
+TEST_F(Legacy, ARegistrationAnsweredAfterTheDataWasErasedStoresNoToken) {
+  script("user/register", 200, R"({"token":"issued"})");
+  Api::registerUser("ミナ", nullptr, statusRecorder());
+  Api::eraseUserData();
+  rig.steps(2);
+  EXPECT_EQ(Api::getToken(), "");
+  EXPECT_EQ(statuses, std::vector<long>{200});
 }
 
 TEST_F(Legacy, ANewNoticeReplacesTheWholeRowOfItsId) {
@@ -439,6 +517,34 @@ TEST_F(Legacy, TheImageVersionCheckFetchesTheChangedImagesAgain) {
   EXPECT_EQ(engine::Files::shared().readBytes(UnitImages::localPath("cutin", "unit_cut_00003.enc")), "new");
 }
 
+// The version list is recorded only once every file it named was written.
+TEST_F(Legacy, AnImageThatFailedIsAskedForAgainByTheNextCheck) {
+  const std::string path = "unit/getCutinImageVersion";
+  const std::string versions = R"({"1":{"id":"1","updated":"1"},"2":{"id":"2","updated":"1"},"3":{"id":"3","updated":"1"},)"
+                               R"("4":{"id":"4","updated":"1"}})";
+  const std::string folderUrl = kImageUrl + std::string("cutin/");
+  script(path, 200, versions);
+  rig.scripted->script(folderUrl + "unit_cut_00004.enc", {503, "", 1});
+  rig.scripted->setFallback({200, "new", 1});
+  Api::getCutinImageVersion(nullptr, statusRecorder());
+  rig.steps(4);
+  EXPECT_EQ(statuses, std::vector<long>{503});
+  EXPECT_TRUE(Api::readLocalValues("master_current_cutin", {"id"}, pairOfPath(path).type, pairOfPath(path).file).empty());
+
+  script(path, 200, versions);
+  Api::getCutinImageVersion(nullptr, statusRecorder());
+  rig.steps(4);
+  std::vector<std::string> images;
+  for (const auto& r : rig.scripted->sent()) {
+    if (r->url().rfind(folderUrl, 0) == 0) images.push_back(r->url().substr(folderUrl.size()));
+  }
+  // All four of the list, more than the first three, and no image 0.
+  EXPECT_EQ(images.size(), 8u);
+  EXPECT_EQ(std::count(images.begin(), images.end(), "unit_cut_00004.enc"), 2);
+  EXPECT_EQ(statuses, (std::vector<long>{503, 200}));
+  EXPECT_EQ(LocalTables::storedText("master_current_cutin"), LocalTables::storedText("master_cutin"));
+}
+
 TEST_F(Legacy, ReadImageMakesAFreshTextureEveryTime) {
   auto png = engine::Bitmap(3, 2, {10, 20, 30, 255}).toPng();
   std::string file(png.begin(), png.end());
@@ -471,4 +577,12 @@ TEST_F(Legacy, ADeeplyNestedQueueRecordEndsTheLoad) {
   auto loaded = Api::loadApiQueue();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(loaded[0], (Api::Record{{"apiname", "battleContinue"}, {"tid", "a_b"}}));
+}
+
+TEST(LegacyFiles, TheFileSizeLeavesTheReadPositionWhereItWas) {
+  std::istringstream stream("twelve bytes");
+  stream.seekg(3);
+  EXPECT_EQ(Api::getFileSize(stream), 12);
+  EXPECT_EQ(Api2::getFileSize(stream), 12);
+  EXPECT_EQ(stream.tellg(), 3);
 }

@@ -97,8 +97,8 @@ TEST_F(LegacyServer, FailedSendsAreQueuedAndTheQueueSendsThemOnce) {
   registerPlayer();
   plant("quest/startBattle", Fault::Kind::Status, 500, -1);
   Api::startBattle("1", nullptr, recorder());
-  ASSERT_TRUE(answered(6));
-  EXPECT_EQ(statuses, std::vector<long>(6, 500));
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(statuses, std::vector<long>{500});
   ASSERT_EQ(Api::apiQueue.size(), 1u);
   std::string tid = Api::apiQueue[0].at("tid");
   EXPECT_EQ(engine::Prefs::shared().getString("api_queue_0"),
@@ -106,11 +106,12 @@ TEST_F(LegacyServer, FailedSendsAreQueuedAndTheQueueSendsThemOnce) {
 
   loopbackServer().core().faults.clear();
   statuses.clear();
+  // The caller heard of the failure when the call was queued; the queued send answers nobody.
   Api::executeQueue();
-  ASSERT_TRUE(answered(1));
-  EXPECT_EQ(statuses, std::vector<long>{200});
+  EXPECT_EQ(Api::tidMap.size(), 1u);
+  ASSERT_TRUE(runUntil([] { return Api::tidMap.empty(); }));
+  EXPECT_TRUE(statuses.empty());
   EXPECT_TRUE(Api::apiQueue.empty());
-  EXPECT_TRUE(Api::tidMap.empty());
 }
 
 TEST_F(LegacyServer, ATimedOutAnswerIsSentAgainAndARefusalPostsTheServersText) {

@@ -224,9 +224,9 @@ TEST(TitleApiError, LogsTheNoConnectionTextButOnlyTheSizeOfAnAnswer) {
   engine::LogCapture capture;
   engine::Variant answer(std::string("{\"token\":\"secret\"}"));
   engine::Variant noConnection(std::string(Api::NO_CONNECTION_TEXT));
-  SceneTitle::logApiError(&answer);
-  SceneTitle::logApiError(&noConnection);
-  SceneTitle::logApiError(nullptr);
+  Api::logApiError(&answer);
+  Api::logApiError(&noConnection);
+  Api::logApiError(nullptr);
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"api_error : 18 bytes",
                                                        "api_error : unable to connect to the server",
                                                        "api_error : 0 bytes"}));

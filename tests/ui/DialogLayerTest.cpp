@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiAssets.h"
+#include "api/Api.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/LogCapture.h"
 #include "engine/nodes/Menu.h"
@@ -195,4 +196,17 @@ TEST_F(DialogLayerTest, PopsInAndShrinksAwayWhenAnAncestorIsHidden) {
 TEST_F(DialogLayerTest, WithoutAParentThereIsNoDialog) {
   DialogLayer* dialog = DialogLayer::create(true);
   EXPECT_EQ(dialog->makeTemplateDialog(nullptr, {512, 256}, "OK", nullptr), nullptr);
+}
+
+TEST_F(DialogLayerTest, TheLegacyOverlayTestClosesOnItsTextButton) {
+  const std::size_t before = page->children().size();
+  Api::OverLayerTest(page);
+  h.step();
+  ASSERT_EQ(page->children().size(), before + 1);
+  engine::Node* dialog = page->children().back().get();
+  dialog->setName("dialog");
+  ASSERT_TRUE(h.find("page/dialog/window/frame/closeMenu/CloseBtn").exists());
+  ASSERT_TRUE(h.tapNode("page/dialog/window/frame/closeMenu/CloseBtn"));
+  h.step(10);
+  EXPECT_FALSE(dialogOpen());
 }
