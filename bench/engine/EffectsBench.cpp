@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/fx/Emitter.h"
 #include "engine/fx/Rig.h"
+#include "engine/gfx/DrawList.h"
 #include "engine/nodes/Scene.h"
 #include "engine/testkit/Harness.h"
 
@@ -25,18 +26,22 @@ engine::EmitterDef attackLike() {
   return def;
 }
 
-// Range: live emitters, each kept full (about 120 particles).
-void BM_EmittersFrame(benchmark::State& state) {
-  engine::Harness h;
-  engine::Scene* scene = engine::Scene::create();
-  h.run(scene);
-  for (int i = 0; i < state.range(0); ++i) {
+void addFullEmitters(engine::Harness& h, engine::Scene* scene, int count) {
+  for (int i = 0; i < count; ++i) {
     engine::Emitter* e = engine::Emitter::create(attackLike());
     e->setPosition(float(20 + i * 13 % 600), float(100 + i * 37 % 760));
     e->setPositionType(engine::PositionType::Relative);
     scene->add(e);
   }
   h.step(60);
+}
+
+// Range: live emitters, each kept full (about 120 particles).
+void BM_EmittersFrame(benchmark::State& state) {
+  engine::Harness h;
+  engine::Scene* scene = engine::Scene::create();
+  h.run(scene);
+  addFullEmitters(h, scene, int(state.range(0)));
   int live = 0;
   for (auto _ : state) h.step();
   for (engine::Node* n : scene->sortedChildren()) live += static_cast<engine::Emitter*>(n)->liveCount();
@@ -44,6 +49,25 @@ void BM_EmittersFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EmittersFrame)->Arg(9)->Arg(40);
+
+// The draw list's sort alone, over the same frame's commands in tree order.
+void BM_EmittersFrameSort(benchmark::State& state) {
+  engine::Harness h;
+  engine::Scene* scene = engine::Scene::create();
+  h.run(scene);
+  addFullEmitters(h, scene, int(state.range(0)));
+  engine::DrawList frame;
+  scene->visit(frame, engine::Affine::identity());
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::DrawList list = frame;
+    state.ResumeTiming();
+    list.sortByGlobalZ();
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["commands"] = double(frame.size());
+}
+BENCHMARK(BM_EmittersFrameSort)->Arg(40);
 
 // Range: armatures of eight tweened slots, looping.
 void BM_RigsFrame(benchmark::State& state) {

@@ -2,79 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-struct Colour {
-  float r, g, b, a;  // 0..1, straight alpha
+// The source rectangle's texels that taps may reach: neighbouring frames of
+// a sheet never bleed in.
+struct TexelBounds {
+  TexelBounds(const Bitmap& bmp, const Rect2& src)
+      : minX(std::max(0, int(src.x))),
+        minY(std::max(0, int(src.y))),
+        maxX(std::min(bmp.width(), int(std::ceil(src.maxX()))) - 1),
+        maxY(std::min(bmp.height(), int(std::ceil(src.maxY()))) - 1) {}
+  bool empty() const { return maxX < minX || maxY < minY; }
+  int minX, minY, maxX, maxY;
 };
 
-// Bilinear, premultiplied while filtering so transparent texels add no
-// colour. Texel centres sit at half pixels; the taps stay inside the source
-// rectangle so that neighbouring frames of a sheet never bleed in.
-class Sampler {
- public:
-  Sampler(const Bitmap& bmp, const Rect2& src)
-      : data_(bmp.data()),
-        stride_(size_t(bmp.width()) * 4),
-        src_(src),
-        minX_(std::max(0, int(src.x))),
-        minY_(std::max(0, int(src.y))),
-        maxX_(std::min(bmp.width(), int(std::ceil(src.maxX()))) - 1),
-        maxY_(std::min(bmp.height(), int(std::ceil(src.maxY()))) - 1) {}
+uint8_t toChannel(float v) { return uint8_t(std::min(v + 0.5f, 255.f)); }
 
-  bool empty() const { return maxX_ < minX_ || maxY_ < minY_; }
-
-  Colour at(float u, float v) const {
-    float x = std::clamp(src_.x + u * src_.w - 0.5f, float(minX_), float(maxX_));
-    float y = std::clamp(src_.y + v * src_.h - 0.5f, float(minY_), float(maxY_));
-    int x0 = int(x), y0 = int(y);
-    int x1 = std::min(x0 + 1, maxX_), y1 = std::min(y0 + 1, maxY_);
-    float fx = x - float(x0), fy = y - float(y0);
-    Colour out{0, 0, 0, 0};
-    tap(x0, y0, (1 - fx) * (1 - fy), out);
-    tap(x1, y0, fx * (1 - fy), out);
-    tap(x0, y1, (1 - fx) * fy, out);
-    tap(x1, y1, fx * fy, out);
-    if (out.a > 0) {
-      float inv = 1 / out.a;
-      out.r *= inv;
-      out.g *= inv;
-      out.b *= inv;
-    }
-    return out;
-  }
-
- private:
-  void tap(int x, int y, float w, Colour& out) const {
-    const uint8_t* p = data_ + size_t(y) * stride_ + size_t(x) * 4;
-    float a = p[3] * w;
-    out.r += p[0] * a;
-    out.g += p[1] * a;
-    out.b += p[2] * a;
-    out.a += a;
-    // Channels are scaled to 0..1 together below.
-  }
-
-  const uint8_t* data_;
-  size_t stride_;
-  Rect2 src_;
-  int minX_, minY_, maxX_, maxY_;
-};
-
-void blend(uint8_t* dst, Colour src, BlendMode mode) {
-  if (src.a <= 0) return;
-  for (int i = 0; i < 3; ++i) {
-    float s = (&src.r)[i] * 255.f;
-    float d = dst[i];
-    float v = mode == BlendMode::Additive ? d + s * src.a : s * src.a + d * (1 - src.a);
-    dst[i] = uint8_t(std::clamp(v + 0.5f, 0.f, 255.f));
-  }
-  float da = dst[3] / 255.f;
-  dst[3] = uint8_t(std::clamp((src.a + da * (1 - src.a)) * 255.f + 0.5f, 0.f, 255.f));
+// The blend of a premultiplied colour: channels 0..255 already times alpha,
+// alpha 0..1.
+void blendPremultiplied(uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
+  const float keep = mode == BlendMode::Additive ? 1.f : 1 - a;
+  dst[0] = toChannel(r + dst[0] * keep);
+  dst[1] = toChannel(g + dst[1] * keep);
+  dst[2] = toChannel(b + dst[2] * keep);
+  dst[3] = toChannel((a + dst[3] * (1.f / 255.f) * (1 - a)) * 255.f);
 }
 
 // Narrows [lo, hi) to the x where base + slope * x lies in [0, 1).
@@ -87,6 +43,251 @@ void narrow(float base, float slope, float& lo, float& hi) {
   if (a > b) std::swap(a, b);
   lo = std::max(lo, a);
   hi = std::min(hi, b);
+}
+
+// u and v move linearly along a row: u = uBase + du * x, v = vBase + dv * x.
+struct RowMapping {
+  float uBase, du, vBase, dv;
+  float u(int x) const { return uBase + du * float(x); }
+  float v(int x) const { return vBase + dv * float(x); }
+  bool covers(int x) const {
+    float uu = u(x), vv = v(x);
+    return uu >= 0 && uu < 1 && vv >= 0 && vv < 1;
+  }
+  // Both tests are monotonic along the row, so the covered pixels are one
+  // run: trimming the ends of the estimate leaves no test for the pixels
+  // between.
+  void trim(int& x0, int& x1) const {
+    while (x0 < x1 && !covers(x0)) ++x0;
+    while (x1 > x0 && !covers(x1 - 1)) --x1;
+  }
+};
+
+// One axis of an unrotated quad's sampling in 8-bit fixed point: for every
+// pixel along it the two texels it falls between and the second one's weight.
+struct Taps {
+  std::vector<int> first, second;
+  std::vector<uint32_t> weight;
+  void resize(size_t n) {
+    first.resize(n);
+    second.resize(n);
+    weight.resize(n);
+  }
+  void set(size_t i, float texel, int lo, int hi) {
+    int fixed = int(std::clamp(texel, float(lo), float(hi)) * 256.f + 0.5f);
+    first[i] = fixed >> 8;
+    weight[i] = uint32_t(fixed & 255);
+    second[i] = std::min(first[i] + 1, hi);
+  }
+  // Every pixel on its own texel, one after the other: scale 1, aligned.
+  bool unitSteps() const {
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (weight[i] != 0 || first[i] != first[0] + int(i)) return false;
+    }
+    return true;
+  }
+};
+
+// A premultiplied texel sum with weights adding up to 65536.
+struct Premultiplied {
+  uint32_t r, g, b, a;
+};
+
+inline Premultiplied lerpTexels(const uint8_t* p, const uint8_t* q, uint32_t wq) {
+  const uint32_t ap = p[3] * (256 - wq), aq = q[3] * wq;
+  return {p[0] * ap + q[0] * aq, p[1] * ap + q[1] * aq, p[2] * ap + q[2] * aq, ap + aq};
+}
+
+inline Premultiplied lerpRows(Premultiplied top, Premultiplied bottom, uint32_t wb) {
+  const uint32_t wt = 256 - wb;
+  return {top.r * wt + bottom.r * wb, top.g * wt + bottom.g * wb, top.b * wt + bottom.b * wb,
+          top.a * wt + bottom.a * wb};
+}
+
+// The tint folded into the scale of the premultiplied sums, in fixed point
+// of 40 bits: `a` turns a sum of weight * alpha into the tinted alpha, r, g
+// and b a sum of weight * alpha * channel into the tinted channel times that
+// alpha; both come out in 16-bit fixed point, 0..1 and 0..255.
+struct TintScale {
+  explicit TintScale(Rgba tint)
+      : a(scale(double(tint.a) / (65536.0 * 255.0 * 255.0))),
+        r(scale(double(tint.r) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))),
+        g(scale(double(tint.g) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))),
+        b(scale(double(tint.b) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))) {}
+  static uint64_t scale(double k) { return uint64_t(std::llround(k * double(uint64_t(1) << 56))); }
+  uint64_t a, r, g, b;
+};
+
+}  // namespace
+
+namespace {
+
+// A quad in frame pixels: p = o + u * eu + v * ev, with (u, v) = (0, 0) at
+// the bottom-left corner and v growing upwards, and its clipped bounds.
+struct FrameQuad {
+  Vec2 o, eu, ev;
+  float det;
+  float minX, maxX, minY, maxY;
+
+  bool unrotated() const { return eu.y == 0 && ev.x == 0; }
+
+  // Row y's mapping and its covered pixels [x0, x1); false when none.
+  bool row(int y, int width, RowMapping& m, int& x0, int& x1) const {
+    float py = float(y) + 0.5f;
+    if (py < minY || py >= maxY) return false;
+    float dy = py - o.y;
+    // At px = x + 0.5: dx = x + 0.5 - o.x.
+    m = {((0.5f - o.x) * ev.y - dy * ev.x) / det, ev.y / det, (eu.x * dy - eu.y * (0.5f - o.x)) / det,
+         -eu.y / det};
+    float lo = std::max(minX - 0.5f, 0.f), hi = std::min(maxX - 0.5f, float(width));
+    narrow(m.uBase, m.du, lo, hi);
+    narrow(m.vBase, m.dv, lo, hi);
+    x0 = std::max(0, int(std::ceil(lo)));
+    x1 = std::min(width, int(std::ceil(hi)));
+    m.trim(x0, x1);
+    return x0 < x1;
+  }
+};
+
+uint8_t* pixelAt(Bitmap& frame, int x, int y) {
+  return frame.data() + (size_t(y) * size_t(frame.width()) + size_t(x)) * 4;
+}
+
+void drawSolid(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c) {
+  const float a = c.colour.a / 255.f;
+  const float r = c.colour.r * a, g = c.colour.g * a, b = c.colour.b * a;
+  const bool opaque = c.colour.a == 255 && c.blend == BlendMode::Normal;
+  const uint8_t fill[4] = {c.colour.r, c.colour.g, c.colour.b, 255};
+  RowMapping m;
+  int x0, x1;
+  for (int y = y0; y < y1; ++y) {
+    if (!q.row(y, frame.width(), m, x0, x1)) continue;
+    uint8_t* out = pixelAt(frame, x0, y);
+    for (int x = x0; x < x1; ++x, out += 4) {
+      if (opaque) {
+        std::memcpy(out, fill, 4);
+      } else {
+        blendPremultiplied(out, r, g, b, a, c.blend);
+      }
+    }
+  }
+}
+
+inline uint8_t fixedChannel(uint64_t v) { return uint8_t(std::min<uint64_t>((v + 32768) >> 16, 255)); }
+
+// `blendPremultiplied` in 16-bit fixed point.
+inline void blendSum(uint8_t* out, Premultiplied s, const TintScale& k, BlendMode mode) {
+  if (s.a == 0) return;
+  const uint64_t alpha = (s.a * k.a) >> 40;  // 0..65536
+  const uint64_t keep = mode == BlendMode::Additive ? 65536 : 65536 - std::min<uint64_t>(alpha, 65536);
+  out[0] = fixedChannel(((s.r * k.r) >> 40) + out[0] * keep);
+  out[1] = fixedChannel(((s.g * k.g) >> 40) + out[1] * keep);
+  out[2] = fixedChannel(((s.b * k.b) >> 40) + out[2] * keep);
+  out[3] = fixedChannel(alpha * 255 + out[3] * (65536 - std::min<uint64_t>(alpha, 65536)));
+}
+
+Premultiplied single(const uint8_t* p) {
+  const uint32_t a = uint32_t(p[3]) << 16;
+  return {p[0] * a, p[1] * a, p[2] * a, a};
+}
+
+// A row of texels on pixels one to one: opaque runs are copied as they are.
+void copyRow(uint8_t* out, const uint8_t* texels, int n, const TintScale& k) {
+  for (int i = 0; i < n;) {
+    if (texels[i * 4 + 3] == 255) {
+      int end = i + 1;
+      while (end < n && texels[end * 4 + 3] == 255) ++end;
+      std::memcpy(out + i * 4, texels + i * 4, size_t(end - i) * 4);
+      i = end;
+    } else {
+      blendSum(out + i * 4, single(texels + i * 4), k, BlendMode::Normal);
+      ++i;
+    }
+  }
+}
+
+// Rotated or sheared: texel coordinates stepped in 16-bit fixed point along
+// each row, a bilinear fetch per pixel.
+void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                     const TexelBounds& bounds) {
+  const Bitmap& bmp = c.texture->bitmap();
+  const size_t stride = size_t(bmp.width()) * 4;
+  const Rect2& src = c.source;
+  const TintScale k(c.colour);
+  const int64_t minX = int64_t(bounds.minX) << 16, maxX = int64_t(bounds.maxX) << 16;
+  const int64_t minY = int64_t(bounds.minY) << 16, maxY = int64_t(bounds.maxY) << 16;
+  auto fixed = [](float v) { return int64_t(std::llround(double(v) * 65536.0)); };
+  RowMapping m;
+  int x0, x1;
+  for (int y = y0; y < y1; ++y) {
+    if (!q.row(y, frame.width(), m, x0, x1)) continue;
+    // Texture rows run from the top, the quad's v from the bottom.
+    int64_t tx = fixed(src.x + m.u(x0) * src.w - 0.5f), ty = fixed(src.y + (1 - m.v(x0)) * src.h - 0.5f);
+    const int64_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
+    uint8_t* out = pixelAt(frame, x0, y);
+    for (int x = x0; x < x1; ++x, out += 4, tx += dtx, ty += dty) {
+      const int64_t cx = std::clamp(tx, minX, maxX), cy = std::clamp(ty, minY, maxY);
+      const int ix = int(cx >> 16), iy = int(cy >> 16);
+      const uint32_t wx = uint32_t(cx >> 8) & 255, wy = uint32_t(cy >> 8) & 255;
+      const size_t a = size_t(ix) * 4, b = size_t(std::min(ix + 1, bounds.maxX)) * 4;
+      const uint8_t* top = bmp.data() + size_t(iy) * stride;
+      const uint8_t* bottom = bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride;
+      blendSum(out, lerpRows(lerpTexels(top + a, top + b, wx), lerpTexels(bottom + a, bottom + b, wx), wy), k,
+               c.blend);
+    }
+  }
+}
+
+// Unrotated: every column samples the same texels on every row, so the
+// column taps are worked out once and each row adds only its own.
+void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds) {
+  RowMapping m;
+  int x0 = 0, x1 = 0;
+  int y = y0;
+  while (y < y1 && !q.row(y, frame.width(), m, x0, x1)) ++y;
+  if (y == y1) return;
+  const Rect2& src = c.source;
+  Taps columns;
+  columns.resize(size_t(x1 - x0));
+  for (int x = x0; x < x1; ++x) columns.set(size_t(x - x0), src.x + m.u(x) * src.w - 0.5f, bounds.minX, bounds.maxX);
+  const bool oneToOne = columns.unitSteps();
+  const bool plain = c.colour == Rgba(255, 255, 255, 255) && c.blend == BlendMode::Normal;
+  const TintScale k(c.colour);
+  const Bitmap& bmp = c.texture->bitmap();
+  const size_t stride = size_t(bmp.width()) * 4;
+  Taps rows;
+  rows.resize(1);
+  for (; y < y1; ++y) {
+    int rx0, rx1;
+    if (!q.row(y, frame.width(), m, rx0, rx1)) continue;
+    rx0 = std::max(rx0, x0);
+    rx1 = std::min(rx1, x1);
+    // Texture rows run from the top, the quad's v from the bottom.
+    rows.set(0, src.y + (1 - m.v(rx0)) * src.h - 0.5f, bounds.minY, bounds.maxY);
+    const uint8_t* top = bmp.data() + size_t(rows.first[0]) * stride;
+    const uint8_t* bottom = bmp.data() + size_t(rows.second[0]) * stride;
+    const uint32_t wy = rows.weight[0];
+    uint8_t* out = pixelAt(frame, rx0, y);
+    const int n = rx1 - rx0;
+    if (oneToOne && wy == 0) {
+      const uint8_t* texels = top + size_t(columns.first[size_t(rx0 - x0)]) * 4;
+      if (plain) {
+        copyRow(out, texels, n, k);
+      } else {
+        for (int i = 0; i < n; ++i) blendSum(out + i * 4, single(texels + i * 4), k, c.blend);
+      }
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      const size_t j = size_t(rx0 - x0 + i);
+      const size_t a = size_t(columns.first[j]) * 4, b = size_t(columns.second[j]) * 4;
+      const uint32_t wx = columns.weight[j];
+      Premultiplied s = lerpTexels(top + a, top + b, wx);
+      s = wy == 0 ? lerpRows(s, s, 0) : lerpRows(s, lerpTexels(bottom + a, bottom + b, wx), wy);
+      blendSum(out + i * 4, s, k, c.blend);
+    }
+  }
 }
 
 }  // namespace
@@ -113,67 +314,42 @@ void OffscreenRenderer::rasterise() {
 
 void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
   if (c.colour.a == 0) return;
-  // The quad is a parallelogram: p = o + u * eu + v * ev in frame pixels,
-  // with (u, v) = (0, 0) at the bottom-left corner and v growing upwards.
-  Vec2 o = view.designToView(c.corners[0]);
-  Vec2 eu = view.designToView(c.corners[1]) - o;
-  Vec2 ev = view.designToView(c.corners[3]) - o;
-  float det = eu.x * ev.y - eu.y * ev.x;
-  if (std::fabs(det) < 1e-6f) return;
+  FrameQuad q;
+  q.o = view.designToView(c.corners[0]);
+  q.eu = view.designToView(c.corners[1]) - q.o;
+  q.ev = view.designToView(c.corners[3]) - q.o;
+  q.det = q.eu.x * q.ev.y - q.eu.y * q.ev.x;
+  if (std::fabs(q.det) < 1e-6f) return;
 
-  float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
-  for (Vec2 p : {o + eu, o + ev, o + eu + ev}) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+  q.minX = q.maxX = q.o.x;
+  q.minY = q.maxY = q.o.y;
+  for (Vec2 p : {q.o + q.eu, q.o + q.ev, q.o + q.eu + q.ev}) {
+    q.minX = std::min(q.minX, p.x);
+    q.maxX = std::max(q.maxX, p.x);
+    q.minY = std::min(q.minY, p.y);
+    q.maxY = std::max(q.maxY, p.y);
   }
   if (c.clipped) {
     // The scissor is a world rectangle; in the frame its top edge is the smaller y.
     Vec2 a = view.designToView({c.scissor.x, c.scissor.maxY()});
     Vec2 b = view.designToView({c.scissor.maxX(), c.scissor.y});
-    minX = std::max(minX, a.x);
-    maxX = std::min(maxX, b.x);
-    minY = std::max(minY, a.y);
-    maxY = std::min(maxY, b.y);
+    q.minX = std::max(q.minX, a.x);
+    q.maxX = std::min(q.maxX, b.x);
+    q.minY = std::max(q.minY, a.y);
+    q.maxY = std::min(q.maxY, b.y);
   }
-  int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(frame_.height(), int(std::ceil(maxY)));
+  int y0 = std::max(0, int(std::floor(q.minY))), y1 = std::min(frame_.height(), int(std::ceil(q.maxY)));
 
-  std::unique_ptr<Sampler> sampler;
-  if (c.texture) {
-    sampler = std::make_unique<Sampler>(c.texture->bitmap(), c.source);
-    if (sampler->empty()) return;
+  if (!c.texture) {
+    drawSolid(frame_, q, y0, y1, c);
+    return;
   }
-  Colour tint{c.colour.r / 255.f, c.colour.g / 255.f, c.colour.b / 255.f, c.colour.a / 255.f};
-  // Texel channels come out of the sampler in 0..255 and alpha in 0..255:
-  // one scale folds both into the tint.
-  const float unit = 1 / 255.f;
-  // u and v move linearly along a row: u = u0 + du * x, v = v0 + dv * x.
-  float du = ev.y / det, dv = -eu.y / det;
-  for (int y = y0; y < y1; ++y) {
-    float py = float(y) + 0.5f;
-    if (py < minY || py >= maxY) continue;
-    float dy = py - o.y;
-    // At px = x + 0.5: dx = x + 0.5 - o.x.
-    float uBase = ((0.5f - o.x) * ev.y - dy * ev.x) / det;
-    float vBase = (eu.x * dy - eu.y * (0.5f - o.x)) / det;
-    float lo = std::max(minX - 0.5f, 0.f), hi = std::min(maxX - 0.5f, float(frame_.width()));
-    narrow(uBase, du, lo, hi);
-    narrow(vBase, dv, lo, hi);
-    int x0 = std::max(0, int(std::ceil(lo))), x1 = std::min(frame_.width(), int(std::ceil(hi)));
-    uint8_t* row = frame_.data() + size_t(y) * size_t(frame_.width()) * 4;
-    for (int x = x0; x < x1; ++x) {
-      float u = uBase + du * float(x), v = vBase + dv * float(x);
-      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
-      Colour s = tint;
-      if (sampler) {
-        // Texture rows run from the top, the quad's v from the bottom.
-        Colour t = sampler->at(u, 1 - v);
-        if (t.a <= 0) continue;
-        s = {t.r * unit * tint.r, t.g * unit * tint.g, t.b * unit * tint.b, t.a * unit * tint.a};
-      }
-      blend(row + size_t(x) * 4, s, c.blend);
-    }
+  const TexelBounds bounds(c.texture->bitmap(), c.source);
+  if (bounds.empty()) return;
+  if (q.unrotated()) {
+    drawUnrotated(frame_, q, y0, y1, c, bounds);
+  } else {
+    drawTransformed(frame_, q, y0, y1, c, bounds);
   }
 }
 
