@@ -282,7 +282,9 @@ TEST_F(Strengthening, ASynthesisTakesTheCoinsFirstThenFillsTheGaugeWithItsProduc
   ASSERT_EQ(targetSerial(), target);
   ASSERT_NO_FATAL_FAILURE(raise(serialOf(1)));
   ASSERT_EQ(upper().size(), 1u);
-  EXPECT_EQ(deck->targetLabel(3)->isVisible(), true);
+  EXPECT_TRUE(deck->targetLabel(3)->isVisible());
+  EXPECT_TRUE(has(textsIn(deck->targetLabel(2)), shown(engine::strf(SceneDeck::kGaugeLeftFigure, 10))));
+  shoot("deck_synthesis_target.png");
   // One material: 10 coins, the gauge at 10 of 20.
   const int before = gold();
   ASSERT_NO_FATAL_FAILURE(press(SceneDeck::ACTION_COMPOSE));
@@ -359,4 +361,126 @@ TEST_F(Strengthening, TooFewCoinsSendNothingAndAServerRefusalKeepsTheUnitsWithTh
   EXPECT_EQ(serverUnits(), 2u);
   ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
   EXPECT_EQ(gold(), 0);
+}
+
+namespace {
+
+class StrengtheningLessons : public Strengthening {
+ protected:
+  std::vector<uint64_t> serialsOf(int unitId) const {
+    std::vector<uint64_t> out;
+    for (const GameStatus::PlayerCardData& card : GameStatus::getInstance().playerCards)
+      if (card.unitId == unitId) out.push_back(card.serial);
+    return out;
+  }
+  bool lessonShown(int step) {
+    DialogLayer* dialog = newestDialog();
+    return dialog && dialog != resultDialog() && has(textsIn(dialog), shown(SceneDeck::lessonText(step)));
+  }
+  DialogLayer* resultDialog() const { return deck->composeResult() ? deck->composeResult()->dialog() : nullptr; }
+  // Closes the lesson's text on the result, then the result.
+  void closeLessonAndResult() {
+    DialogLayer* lesson = newestDialog();
+    ASSERT_NE(lesson, resultDialog());
+    lesson->CloseDialog();
+    rig.seconds(0.3);
+    ASSERT_NE(deck->composeResult(), nullptr) << "the result stays under the lesson";
+    tapResult();
+    ASSERT_EQ(deck->composeResult(), nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(StrengtheningLessons, TwoSynthesesAnEvolutionAndASkillOpeningLeadFromStepFiftyToEighty) {
+  useOffscreenRenderer();
+  storeCutins({2, 13, 17, 111});
+  grant("2,2,13,13,13,13");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_COMPOSE_START));
+  const std::vector<uint64_t> swords = serialsOf(2), shards = serialsOf(13);
+  ASSERT_EQ(swords.size(), 2u);
+  ASSERT_EQ(shards.size(), 4u);
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_COMPOSE));
+  EXPECT_EQ(step(), TUTORIAL_COMPOSE_FIRST);
+  EXPECT_TRUE(newestShows(SceneDeck::lessonText(TUTORIAL_COMPOSE_START)));
+  closeDialogs();
+
+  // 51: a gauge left short closes its result without a lesson.
+  ASSERT_NO_FATAL_FAILURE(raise(swords[0]));
+  ASSERT_EQ(targetSerial(), swords[0]);
+  ASSERT_NO_FATAL_FAILURE(raise(shards[0]));
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_COMPOSE, Kind::KIND_SYNTHESIS));
+  tapResult();
+  EXPECT_EQ(deck->composeResult(), nullptr);
+  EXPECT_EQ(step(), TUTORIAL_COMPOSE_FIRST);
+  ASSERT_NO_FATAL_FAILURE(raise(shards[1]));
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_COMPOSE, Kind::KIND_SYNTHESIS));
+  tapResult();
+  EXPECT_EQ(step(), TUTORIAL_COMPOSE_SECOND);
+  EXPECT_TRUE(lessonShown(TUTORIAL_COMPOSE_FIRST));
+  rig.seconds(0.3);
+  shoot("deck_synthesis_lesson.png");
+  ASSERT_NO_FATAL_FAILURE(closeLessonAndResult());
+
+  // 52 and 53: the second sword, two shards at once.
+  lowerTarget();
+  ASSERT_TRUE(deck->editor().targetBox.empty());
+  ASSERT_NO_FATAL_FAILURE(raise(swords[1]));
+  ASSERT_EQ(targetSerial(), swords[1]);
+  ASSERT_NO_FATAL_FAILURE(raise(shards[2]));
+  ASSERT_NO_FATAL_FAILURE(raise(shards[3]));
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_COMPOSE, Kind::KIND_SYNTHESIS));
+  EXPECT_EQ(step(), TUTORIAL_COMPOSE_SECOND_RUN);
+  tapResult();
+  EXPECT_EQ(step(), TUTORIAL_EVOLVE);
+  EXPECT_TRUE(lessonShown(TUTORIAL_COMPOSE_SECOND_RUN));
+  ASSERT_NO_FATAL_FAILURE(closeLessonAndResult());
+
+  // 54 and 55: the first sword is the material of the second's evolution.
+  ASSERT_NO_FATAL_FAILURE(raise(swords[0]));
+  ASSERT_EQ(upper(), std::vector<uint64_t>{swords[0]});
+  EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_COMPOSE)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_EVOLVE, Kind::KIND_EVOLUTION));
+  EXPECT_EQ(step(), TUTORIAL_EVOLVE_DONE);
+  EXPECT_TRUE(deck->composeResult()->title()->isVisible());
+  shoot("deck_evolution_result.png");
+  tapResult();
+  EXPECT_EQ(step(), TUTORIAL_BATTLE_2);
+  EXPECT_TRUE(lessonShown(TUTORIAL_EVOLVE_DONE));
+  ASSERT_NO_FATAL_FAILURE(closeLessonAndResult());
+  const GameStatus::PlayerCardData* evolved = GameStatus::getInstance().searchPlayerUnit(swords[1]);
+  ASSERT_NE(evolved, nullptr);
+  EXPECT_EQ(evolved->currentGrade, 2);
+  EXPECT_EQ(evolved->currentCost, 0);
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(swords[0]), nullptr);
+  EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_EVOLVE)->isEnabled()) << "every stone released";
+
+  // 70 to 80: the skill of the unit won in battle 2, opened with the witch.
+  grant("17,111");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_SKILL_START));
+  ASSERT_NO_FATAL_FAILURE(enter(SceneDeck::MODE_COMPOSE));
+  EXPECT_EQ(step(), TUTORIAL_SKILL_OPEN);
+  EXPECT_TRUE(newestShows(SceneDeck::lessonText(TUTORIAL_SKILL_START)));
+  closeDialogs();
+  const uint64_t swordsman = serialsOf(17).at(0), witch = serialsOf(111).at(0);
+  ASSERT_NO_FATAL_FAILURE(raise(witch));
+  EXPECT_TRUE(deck->editor().targetBox.empty()) << "the witch is the material, not the target";
+  ASSERT_NO_FATAL_FAILURE(raise(swordsman));
+  ASSERT_EQ(targetSerial(), swordsman);
+  ASSERT_NO_FATAL_FAILURE(raise(witch));
+  ASSERT_EQ(upper(), std::vector<uint64_t>{witch});
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_SKILL, Kind::KIND_SKILL));
+  EXPECT_EQ(step(), TUTORIAL_SKILL_DONE);
+  const std::string skill = DeckComposeResult::skillName(UnitData::getInstance().getSmallDes(17));
+  ASSERT_FALSE(skill.empty());
+  EXPECT_TRUE(has(textsIn(deck->composeResult()), shown(engine::strf(DeckComposeResult::kSkillOpened, skill.c_str()))));
+  shoot("deck_skill_result.png");
+  tapResult();
+  EXPECT_EQ(step(), TUTORIAL_DECK_EDIT_START);
+  EXPECT_TRUE(lessonShown(TUTORIAL_SKILL_DONE));
+  ASSERT_NO_FATAL_FAILURE(closeLessonAndResult());
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(swordsman)->skillOpenFlag, 1);
+  EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(witch), nullptr);
+  EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_SKILL)->isEnabled());
+  EXPECT_EQ(serverUnits(), 2u) << "the evolved sword and the swordsman";
 }
