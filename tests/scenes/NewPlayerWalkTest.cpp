@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "WalkRig.h"
+#include "duel/DuelScene.h"
 #include "scenes/SceneDeck.h"
 #include "scenes/SceneLogo.h"
 #include "scenes/SceneQuest.h"
@@ -116,6 +117,93 @@ class NewPlayerWalk : public WalkRig {
     rig.seconds(0.3);
     shoot("quest_list");
   }
+
+  // The quest page's first quest and its battle, and "進む": the duel starts.
+  DuelScene* enterBattle(int listIndex) {
+    SceneTop* hub = settledHub();
+    if (!hub || hub->currentPage() != PAGE_QUEST) return nullptr;
+    auto* quest = dynamic_cast<SceneQuest*>(hub->page(PAGE_QUEST));
+    PageAndScrollLayer* list = quest->listContainer();
+    tapCentre(list->getButtonSprite(list->currentPage(), 0));
+    rig.seconds(0.3);
+    tapCentre(list->getButtonSprite(list->currentPage(), listIndex));
+    rig.seconds(0.3);
+    shoot("battle_question");
+    if (!tapButtonIn(quest->rootLayer(), "進む")) return nullptr;
+    DuelScene* duel = nullptr;
+    until([&] {
+      engine::Scene* scene = rig.h.stage().runningScene();
+      duel = scene && !scene->children().empty() ? dynamic_cast<DuelScene*>(scene->children().front().get()) : nullptr;
+      return duel != nullptr;
+    });
+    return duel;
+  }
+  static engine::Vec2 cardAt(DuelScene* duel, int card) {
+    const Unit* unit = duel->getCard(0, card);
+    return unit->parent()->toWorld(unit->position());
+  }
+  // One move of the player's turn: a summon from the hand, else an attack
+  // from the field; false when neither took.
+  bool playOneMove(DuelScene* duel) {
+    DuelBoard& board = duel->board();
+    for (int slot = 0; slot < HAND_SLOT_COUNT; ++slot) {
+      const int card = board.HandIds[0][slot];
+      if (card < 0) continue;
+      rig.flick(cardAt(duel, card), {0, 80});
+      if (board.HandIds[0][slot] != card) {
+        rig.seconds(0.8);  // the summon's flight
+        return true;
+      }
+    }
+    for (const FieldColumn& column : board.FieldIds[0])
+      for (int card : column) {
+        if (card < 0) continue;
+        rig.flick(cardAt(duel, card), {0, 80});
+        if (duel->getfAttack() || duel->getfEndTurn()) return true;
+      }
+    return false;
+  }
+  // Plays every turn with the duel's touches and answers its pages, until
+  // the quest result shows; true once the battle is won.
+  bool winBattle(DuelScene* duel) {
+    using P = DuelBaseScene::E_PHASE;
+    bool shotBoard = false;
+    const bool ended = until(
+        [&] {
+          DuelTutorialDialog* page = duel->getTutorialDialog();
+          if (page && page->isVisible() && duel->getPhase() == P::E_PHASE_TUTORIAL) {
+            shoot("battle_page");
+            tapButtonIn(page, DuelTutorialDialog::kButtonText);
+            return false;
+          }
+          if (duel->getPhase() == P::E_PHASE_PLAYER_TURN && !duel->getfEndTurn() && !duel->getfAttack()) {
+            if (!shotBoard) shoot("battle_board");
+            shotBoard = true;
+            if (!playOneMove(duel)) rig.seconds(1);
+          }
+          return duel->getResultLayer() != nullptr &&
+                 duel->getResultLayer()->getType() == DuelResultDialog::E_DIALOG_QUEST_RESULT;
+        },
+        40);
+    return ended && duel->getResult() == 1;
+  }
+  // The result's "O　K" and the closing page, back to the hub's quest page.
+  void leaveWonBattle(DuelScene* duel) {
+    rig.seconds(2);
+    shoot("battle_result");
+    ASSERT_TRUE(until([&] {
+      tapButtonIn(duel->getResultLayer(), "O　K");
+      return duel->getPhase() == DuelBaseScene::E_PHASE_TUTORIAL_END;
+    }, 10));
+    rig.seconds(0.5);
+    shoot("battle_closing_page");
+    ASSERT_TRUE(until([&] {
+      if (rig.running<SceneTop>()) return true;
+      tapButtonIn(duel->getTutorialDialog(), DuelTutorialDialog::kButtonText);
+      return false;
+    }, 10));
+    ASSERT_NE(settledHub(), nullptr);
+  }
 };
 
 }  // namespace
@@ -152,4 +240,14 @@ TEST_F(NewPlayerWalk, FromAFirstStartToTheFirstQuest) {
   ASSERT_NO_FATAL_FAILURE(questPage());
   EXPECT_EQ(server().userCount(), 1);
   EXPECT_EQ(server().units().Size(), 2u);
+
+  // The first tutorial battle, won on the board.
+  DuelScene* duel = enterBattle(0);
+  ASSERT_NE(duel, nullptr);
+  EXPECT_EQ(duel->getTutorialNum(), 0);  // counted from 0
+  ASSERT_TRUE(winBattle(duel));
+  EXPECT_EQ(step(), TUTORIAL_GACHA_START);
+  EXPECT_EQ(server().clears()["1"].GetInt(), 1);
+  ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
+  shoot("hub_after_battle_1");
 }

@@ -19,6 +19,7 @@
 #include "NodeTexts.h"
 #include "OpenDialogs.h"
 #include "SceneRig.h"
+#include "duel/DuelHubReturn.h"
 #include "engine/fx/Rig.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/OffscreenRenderer.h"
@@ -75,8 +76,11 @@ class WalkRig : public ::testing::Test {
     std::filesystem::remove_all(shotDir());
     std::filesystem::create_directories(shotDir());
     useLocalServer();
+    // As the application's launch wires it: the duel reaches the hub through it.
+    DuelHubReturn::setHubFactory(&SceneTop::createScene);
   }
   ~WalkRig() override {
+    DuelHubReturn::setHubFactory(nullptr);
     loopbackServer().core().faults.clear();
     writeContactSheet();
   }
