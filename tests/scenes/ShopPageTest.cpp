@@ -234,23 +234,23 @@ TEST_F(ShopPage, EachItemSpendsOneCrystalAndAppliesItsEffectOnceTheServerAgrees)
   shop->ModeChange(S::MODE_ITEM);
   PlayerStatus& me = GameStatus::getInstance().playerStatus;
   struct Case {
-    void (S::*buy)();
+    std::function<void()> buy;
     const char* question;
     const char* done;
     std::function<bool(const PlayerStatus&, const UserRecord&)> applied;
   } cases[] = {
-      {&S::BuyHPRecovery, "#{c02}クリスタル", "スタミナを全回復しました。",
+      {[this] { shop->BuyHPRecovery(); }, "#{c02}クリスタル", "スタミナを全回復しました。",
        [](const PlayerStatus& p, const UserRecord& u) { return p.stamina == p.staminaMax && u.stamina == u.staminaMax; }},
-      {&S::BuyUnitBox, "#{c02}クリスタル", "ユニット所持枠が追加されました。",
+      {[this] { shop->BuyUnitBox(); }, "#{c02}クリスタル", "ユニット所持枠が追加されました。",
        [](const PlayerStatus& p, const UserRecord& u) { return p.unitNumber == 36 && u.unitNumber == 36; }},
-      {&S::BuyBattleTicket, "#{c02}クリスタル", "対戦チケットを補充しました。",
+      {[this] { shop->BuyBattleTicket(); }, "#{c02}クリスタル", "対戦チケットを補充しました。",
        [](const PlayerStatus& p, const UserRecord& u) { return p.ticket == p.ticketMax && u.ticket == u.ticketMax; }},
-      {&S::BuyDeckPlus, "#{c02}クリスタル", "セカンドデッキ枠が追加されました。",
+      {[this] { shop->BuyDeckPlus(); }, "#{c02}クリスタル", "セカンドデッキ枠が追加されました。",
        [](const PlayerStatus& p, const UserRecord& u) { return p.deckNumber == 2 && u.deckNumber == 2; }},
   };
   for (const Case& c : cases) {
     const int crystals = me.crystal;
-    (shop->*c.buy)();
+    c.buy();
     rig.h.step();
     ASSERT_NO_FATAL_FAILURE(pressOn(c.question));
     ASSERT_TRUE(idle());
