@@ -104,6 +104,23 @@ TEST_F(PlayerStatusTest, SpendingExactlyWhatIsHeldSucceeds) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The checks before a lottery is sent: the same refusals, and nothing spent either way.
+TEST_F(PlayerStatusTest, TheWalletChecksRefuseAsTheSpendingDoesAndSpendNothing) {
+  p.gold = 100;
+  p.crystal = 5;
+  EXPECT_EQ(p.checkMoney(someLayer(), 100), 1);
+  EXPECT_EQ(p.checkStone(someLayer(), 5), 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(p.checkMoney(someLayer(), 101), 0);
+  EXPECT_EQ(p.checkStone(someLayer(), 6), 0);
+  EXPECT_EQ(p.checkMoney(someLayer(), -1), 0);
+  EXPECT_EQ(p.gold, 100);
+  EXPECT_EQ(p.crystal, 5);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0].message, "#{c02}コイン#{i34}が足りません");
+  EXPECT_EQ(dialogs.shown[1].message, "#{c02}クリスタル#{i35}が足りません");
+}
+
 TEST_F(PlayerStatusTest, LimitChecksRefuseSilentlyWithoutALayer) {
   EXPECT_EQ(p.checkUnitLimit(nullptr, 120), 1);
   EXPECT_EQ(p.checkUnitLimit(nullptr, 121), 0);

@@ -23,6 +23,7 @@
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuButton.h"
+#include "engine/nodes/Sprite.h"
 #include "scenes/LotteryCrystal.h"
 #include "scenes/LotteryReveal.h"
 #include "scenes/PageId.h"
@@ -188,6 +189,11 @@ class ShopPage : public ::testing::Test {
       return false;
     });
   }
+  void tapSprite(const engine::Sprite* sprite) {
+    ASSERT_NE(sprite, nullptr);
+    rig.h.tap(sprite->toWorld({sprite->contentSize().w / 2, sprite->contentSize().h / 2}));
+    rig.h.step();
+  }
   void expectWalletsAgree() {
     const UserRecord server = serverUser();
     const PlayerStatus& me = GameStatus::getInstance().playerStatus;
@@ -214,9 +220,12 @@ TEST_F(ShopPage, TheHubsMenuOpensItOnItsMenuWithTheItemPageOnlyOnceTheTutorialIs
   EXPECT_TRUE(has(textsIn(shop->rootLayer()), "ショップ"));
   const std::vector<std::string> marquee = textsIn(shop->marqueeLabel());
   EXPECT_TRUE(std::any_of(marquee.begin(), marquee.end(), [](const std::string& t) { return t.find("all 0/") != std::string::npos; }));
+  ASSERT_NO_FATAL_FAILURE(tapSprite(shop->menuList()->getButtonSprite(0, 0)));
+  EXPECT_TRUE(shop->lotteryPanel()->isVisible());
+  EXPECT_FALSE(shop->menuPanel()->isVisible());
   shop->ModeChange(S::MODE_ITEM);
   EXPECT_TRUE(shop->itemPanel()->isVisible());
-  EXPECT_FALSE(shop->menuPanel()->isVisible());
+  EXPECT_FALSE(shop->lotteryPanel()->isVisible());
   // A second tap of the menu button is a reset to the menu.
   hub->menuItem(SceneTop::MENU_SHOP)->activate();
   rig.h.step();
@@ -562,6 +571,12 @@ TEST_F(ShopPage, ALotteryRowTheTableLacksHasNoButton) {
   rig.h.step(2);
   EXPECT_TRUE(openDialogs(shop->rootLayer()).empty());
   EXPECT_EQ(requests(), sent);
+  // The normal page's buttons ask for their own rows.
+  shop->ModeChange(S::MODE_GACHA);
+  pages->setPage(1);
+  pages->setCurrentPageVisivle();
+  ASSERT_NO_FATAL_FAILURE(tapSprite(pages->getButtonSprite(1, 1)));
+  EXPECT_NE(dialogWith(S::priceQuestion(900, 0)), nullptr);
 }
 
 // The server is the one that charges: a local wallet that ran short while
