@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DeckPageFixture.h"
+#include "HubOnServer.h"
 #include "LocalServer.h"
 #include "NodeTexts.h"
 #include "api/ApiCallType.h"
@@ -259,16 +260,8 @@ class DeckPageOnServer : public DeckPage {
               "{\"ok\":true}");
   }
   void startHub(int step) {
-    setStep(step);
-    const bool replacing = rig.h.stage().runningScene() != nullptr;
-    rig.h.run(SceneTop::createScene());
-    if (replacing) rig.h.step();
-    hub = rig.running<SceneTop>();
+    hub = startHubAt(rig, step);
     ASSERT_NE(hub, nullptr);
-    ASSERT_TRUE(rig.h.advanceUntilReal([&] {
-      return hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
-             hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible();
-    }));
     deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
     ASSERT_NE(deck, nullptr);
     hubDeck = deck;

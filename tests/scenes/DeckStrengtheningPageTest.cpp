@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DeckPageFixture.h"
+#include "HubOnServer.h"
 #include "LocalServer.h"
 #include "NodeTexts.h"
 #include "api/ApiCallType.h"
@@ -73,16 +74,8 @@ class Strengthening : public DeckPageTest {
   ControlInterface control() { return ControlInterface(loopbackServer().core()); }
 
   void startHub(int step) {
-    GameStatus::getInstance().playerStatus.tutorialProgress = static_cast<uint8_t>(step);
-    const bool replacing = rig.h.stage().runningScene() != nullptr;
-    rig.h.run(SceneTop::createScene());
-    if (replacing) rig.h.step();
-    hub = rig.running<SceneTop>();
+    hub = startHubAt(rig, step);
     ASSERT_NE(hub, nullptr);
-    ASSERT_TRUE(rig.h.advanceUntilReal([&] {
-      return hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
-             hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible();
-    }));
     deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
     ASSERT_NE(deck, nullptr);
   }
@@ -294,9 +287,10 @@ TEST_F(Strengthening, ASynthesisTakesTheCoinsFirstThenFillsTheGaugeWithItsProduc
   ASSERT_NE(deck->production(), nullptr);
   EXPECT_NE(deck->production()->targetCutin(), nullptr);
   EXPECT_FALSE(rig.h.audio().musicPlaying());
-  rig.seconds(2.0);
+  // The material's medal spirals into the cut-in.
+  rig.seconds(3.4);
   shoot("deck_synthesis_production.png");
-  rig.seconds(DeckProduction::duration(Kind::KIND_SYNTHESIS));
+  rig.seconds(DeckProduction::duration(Kind::KIND_SYNTHESIS) - 3.4 + 0.2);
   ASSERT_NE(deck->composeResult(), nullptr);
   rig.seconds(DeckComposeResult::kBarTime + 0.5);
   EXPECT_FALSE(deck->composeResult()->title()->isVisible()) << "the gauge is not full";
@@ -483,4 +477,39 @@ TEST_F(StrengtheningLessons, TwoSynthesesAnEvolutionAndASkillOpeningLeadFromStep
   EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(witch), nullptr);
   EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_SKILL)->isEnabled());
   EXPECT_EQ(serverUnits(), 2u) << "the evolved sword and the swordsman";
+}
+
+using StrengtheningScreens = DeckPageTest;
+
+TEST_F(StrengtheningScreens, ACutinThatIsMissingOrDamagedIsLeftOutOfEveryProductionAndResult) {
+  engine::Files& files = engine::Files::shared();
+  files.createDir(files.writableDir() + "cutin");
+  ASSERT_TRUE(files.writeBytes(UnitImages::localPath("cutin", "unit_cut_00002.enc"), "not a picture"));
+  ASSERT_NE(open(), nullptr);
+  for (int kind : {Kind::KIND_SYNTHESIS, Kind::KIND_EVOLUTION, Kind::KIND_SKILL}) {
+    bool ended = false;
+    DeckProduction::Options options;
+    options.parent = page->rootLayer();
+    options.kind = kind;
+    options.targetUnitId = 2;
+    options.materialUnitIds = {2, 13};
+    options.onEnd = [&ended](bool skipped) { ended = !skipped; };
+    engine::RcPtr<DeckProduction> production(DeckProduction::open(options));
+    ASSERT_NE(production, nullptr) << kind;
+    EXPECT_EQ(production->targetCutin(), nullptr) << kind;
+    rig.seconds(DeckProduction::duration(kind) + 0.2);
+    EXPECT_TRUE(ended) << kind;
+    DeckComposeResult::Options shownResult;
+    shownResult.parent = page->rootLayer();
+    shownResult.kind = kind;
+    shownResult.targetUnitId = 2;
+    shownResult.gauge = shownResult.maximum = 20;
+    engine::RcPtr<DeckComposeResult> result(DeckComposeResult::open(shownResult));
+    ASSERT_NE(result, nullptr) << kind;
+    rig.seconds(DeckComposeResult::kBarTime + 0.5);
+    EXPECT_TRUE(result->title()->isVisible()) << kind;
+    result->close();
+    rig.seconds(0.3);
+  }
+  EXPECT_FALSE(files.exists(UnitImages::localPath("cutin", "unit_cut_00002.enc"))) << "a damaged file goes";
 }
