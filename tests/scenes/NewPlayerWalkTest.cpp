@@ -11,6 +11,7 @@
 #include "scenes/SceneDeck.h"
 #include "scenes/SceneLogo.h"
 #include "scenes/SceneQuest.h"
+#include "scenes/SceneShop.h"
 #include "scenes/SceneTitle.h"
 #include "scenes/SceneTop.h"
 #include "scenes/SceneUserRegist.h"
@@ -204,11 +205,72 @@ class NewPlayerWalk : public WalkRig {
     }, 10));
     ASSERT_NE(settledHub(), nullptr);
   }
+
+  // Step 40: the shop's lottery menu, its explanation and the tutorial's
+  // lottery, whose first answer is lost on the way back.
+  void tutorialLottery() {
+    SceneTop* hub = settledHub();
+    ASSERT_NE(hub, nullptr);
+    tapCentre(hub->menuItem(SceneTop::MENU_SHOP));
+    ASSERT_TRUE(until([&] { return hub->currentPage() == PAGE_SHOP && !hub->switchLocked(); }));
+    auto* shop = dynamic_cast<SceneShop*>(hub->page(PAGE_SHOP));
+    ASSERT_NE(shop, nullptr);
+    rig.seconds(0.3);
+    shoot("shop_menu");
+    tapCentre(shop->menuList()->getButtonSprite(0, 0));
+    ASSERT_TRUE(until([&] { return dialogShowing(shop->rootLayer(), SceneShop::kLotteryText); }));
+    EXPECT_EQ(step(), TUTORIAL_GACHA_DRAW);
+    rig.seconds(0.5);
+    shoot("shop_lottery_text");
+    ASSERT_TRUE(tapButtonIn(shop->rootLayer(), SceneShop::kExplanationButton));
+    rig.seconds(0.5);
+    PageAndScrollLayer* pages = nullptr;
+    walkNodes(shop->tutorialPanel(), [&](engine::Node* n) {
+      if (auto* p = dynamic_cast<PageAndScrollLayer*>(n)) pages = p;
+    });
+    ASSERT_NE(pages, nullptr);
+    const WalkServer before = server();
+    const int gold = before.user()["gold"].GetInt();
+    const unsigned units = before.units().Size();
+    plantFault("lottery/doLottery", "drop");
+    tapCentre(pages->getButtonSprite(0, 0));
+    ASSERT_TRUE(until([&] { return dialogShowing(shop->rootLayer(), SceneShop::priceQuestion(100, 0)); }));
+    shoot("shop_lottery_price");
+    ASSERT_TRUE(closeNewestDialog(shop->rootLayer()));
+    ASSERT_TRUE(until([&] { return shop->apiManager().getNetworkState() == NETWORK_IDLE && shop->crystal(); }));
+    EXPECT_EQ(step(), TUTORIAL_GACHA_RESULT);
+    // The lost answer was asked for again: one draw, charged once.
+    const WalkServer after = server();
+    EXPECT_EQ(after.units().Size(), units + 5);
+    EXPECT_EQ(after.user()["gold"].GetInt(), gold - 100);
+    EXPECT_EQ(GameStatus::getInstance().playerStatus.gold, gold - 100);
+    EXPECT_EQ(GameStatus::getInstance().playerCards.size(), units + 5);
+    shoot("shop_lottery_crystal");
+    ASSERT_TRUE(until([&] {
+      if (shop->reveal()) return true;
+      rig.h.tap(kCentre);
+      rig.h.step(20);
+      return false;
+    }));
+    ASSERT_TRUE(until([&] {
+      if (dialogShowing(shop->rootLayer(), SceneShop::kUnitsAcquiredText)) return true;
+      rig.h.tap(kCentre);
+      rig.h.step(10);
+      return false;
+    }, 10));
+    EXPECT_EQ(step(), TUTORIAL_COMPOSE_START);
+    rig.seconds(0.5);
+    shoot("shop_units_acquired");
+    ASSERT_TRUE(closeNewestDialog(shop->rootLayer()));
+    rig.h.tap(kCentre);
+    rig.seconds(0.5);
+    shoot("shop_after_lottery");
+  }
 };
 
 }  // namespace
 
-TEST_F(NewPlayerWalk, FromAFirstStartToTheFirstQuest) {
+TEST_F(NewPlayerWalk, FromAFirstStartThroughTheFirstBattleToTheTutorialLottery) {
   // A master that answers 500 to every attempt: the title asks for a restart,
   // takes no tap, and the server holds no player.
   plantFault("unit/getUnits", "500", 0, Api2::retryCount + 1);
@@ -250,4 +312,5 @@ TEST_F(NewPlayerWalk, FromAFirstStartToTheFirstQuest) {
   EXPECT_EQ(server().clears()["1"].GetInt(), 1);
   ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
   shoot("hub_after_battle_1");
+  ASSERT_NO_FATAL_FAILURE(tutorialLottery());
 }
