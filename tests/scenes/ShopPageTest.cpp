@@ -509,6 +509,9 @@ TEST_F(ShopPage, TheTutorialsLotteryStepsFromTheTextToTheSynthesisHint) {
 
 TEST_F(ShopPage, GalleryOfTheShopALotteryTheCracksTenUnitsAndAnItem) {
   useOffscreenRenderer();
+  // The illustrations the title downloads.
+  Api2::start(API_GET_FULL_SIZE_UNIT_IMAGES, "", "");
+  ASSERT_TRUE(until([] { return Api2::statusOf(API_GET_FULL_SIZE_UNIT_IMAGES) == API_STATUS_FINISHED; }));
   ASSERT_NO_FATAL_FAILURE(registerPlayer());
   ASSERT_NO_FATAL_FAILURE(grant("\"gold\":2000"));
   ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
@@ -531,6 +534,8 @@ TEST_F(ShopPage, GalleryOfTheShopALotteryTheCracksTenUnitsAndAnItem) {
     shoot("shop_crystal_" + std::to_string(crack) + ".png");
   }
   ASSERT_TRUE(breakCrystal());
+  rig.seconds(LotteryReveal::kUnitInterval * 2 + LotteryReveal::kFadeInTime);
+  shoot("shop_reveal_third.png");
   rig.seconds(LotteryReveal::revealTime(10) + 1);
   shoot("shop_reveal_ten.png");
   rig.h.tap({320, 480});
