@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HubOnServer.h"
 #include "LocalServer.h"
 #include "NodeTexts.h"
 #include "OpenDialogs.h"
@@ -120,16 +121,8 @@ class ShopPage : public ::testing::Test {
   }
   // A fresh hub at the step, settled on its start page.
   void startHub(int step) {
-    GameStatus::getInstance().playerStatus.tutorialProgress = static_cast<uint8_t>(step);
-    const bool replacing = rig.h.stage().runningScene() != nullptr;
-    rig.h.run(SceneTop::createScene());
-    if (replacing) rig.h.step();
-    hub = rig.running<SceneTop>();
+    hub = startHubAt(rig, step);
     ASSERT_NE(hub, nullptr);
-    ASSERT_TRUE(until([&] {
-      return hub->apiManager().getNetworkState() == NETWORK_IDLE && !hub->switchLocked() &&
-             hub->currentPage() != PAGE_NONE && hub->baseLayer()->isVisible();
-    }));
     shop = dynamic_cast<S*>(hub->page(PAGE_SHOP));
     ASSERT_NE(shop, nullptr);
   }
