@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kNpcFallbackDeck = 25;
 constexpr int kNpcFallbackAi = 1;
-constexpr int kPlayerDeck = 1;
 constexpr float kMaskReach = 568;
 constexpr float kBackgroundLift = 24;
 

@@ -23,6 +23,8 @@
 
 class DuelBaseScene : public engine::Layer {
  public:
+  // The player always plays deck 1.
+  static constexpr int kPlayerDeck = 1;
   enum E_PHASE {
     E_PHASE_WAIT = -1,
     E_PHASE_START = 0,

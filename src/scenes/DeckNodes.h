@@ -1,5 +1,5 @@
 #pragma once
-// Small builders the deck page's files share.
+// Small builders the deck page's files and the duel lobby share.
 #include <cstdint>
 #include <functional>
 #include <string>

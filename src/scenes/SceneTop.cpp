@@ -18,6 +18,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "scenes/SceneDeck.h"
+#include "scenes/SceneDuel.h"
 #include "scenes/SceneEtcMenu.h"
 #include "scenes/SceneQuest.h"
 #include "scenes/SceneShop.h"
@@ -87,6 +88,7 @@ std::unique_ptr<HubPage> gamePage(int page, engine::Vec2 origin) {
   if (page == PAGE_QUEST) return std::make_unique<SceneQuest>(origin);
   if (page == PAGE_OTHER) return std::make_unique<SceneEtcMenu>(origin);
   if (page == PAGE_DECK) return std::make_unique<SceneDeck>(origin);
+  if (page == PAGE_DUEL) return std::make_unique<SceneDuel>(origin);
   if (page == PAGE_SHOP) return std::make_unique<SceneShop>(origin);
   return nullptr;
 }
