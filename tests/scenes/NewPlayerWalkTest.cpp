@@ -8,6 +8,8 @@
 
 #include "WalkRig.h"
 #include "duel/DuelScene.h"
+#include "scenes/DeckComposeResult.h"
+#include "scenes/DeckProduction.h"
 #include "scenes/SceneDeck.h"
 #include "scenes/SceneLogo.h"
 #include "scenes/SceneQuest.h"
@@ -266,11 +268,125 @@ class NewPlayerWalk : public WalkRig {
     rig.seconds(0.5);
     shoot("shop_after_lottery");
   }
+
+  // The hub's deck button and the deck menu's button of the mode.
+  SceneDeck* enterDeckMode(int mode) {
+    SceneTop* hub = settledHub();
+    if (!hub) return nullptr;
+    if (hub->currentPage() != PAGE_DECK) {
+      tapCentre(hub->menuItem(SceneTop::MENU_DECK));
+      if (!until([&] { return hub->currentPage() == PAGE_DECK && !hub->switchLocked(); })) return nullptr;
+    }
+    auto* deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
+    auto* pages = dynamic_cast<PageAndScrollLayer*>(deck->menuLayer(0)->children().back().get());
+    pages->setPage(mode - 1);
+    pages->setCurrentPageVisivle();
+    rig.h.step();
+    tapCentre(pages->getButtonSprite(mode - 1, 0));
+    rig.seconds(1);
+    return deck->mode() == mode ? deck : nullptr;
+  }
+  // Flicks the lower box's medal of the serial up: into the target slot
+  // while it is empty, else into the materials.
+  // The lower box swiped on, a tab at a time, until one shows the serial.
+  void raise(SceneDeck* deck, uint64_t serial) {
+    DeckBox& box = deck->editor().mainBox;
+    const auto holds = [serial](const DeckMedal& m) { return m.card.serial == serial; };
+    for (size_t turns = 0; turns <= box.tabs.size(); ++turns) {
+      const DeckTab* shown = box.currentTab();
+      if (shown && std::any_of(shown->medals.begin(), shown->medals.end(), holds)) break;
+      const engine::Sprite* window = deck->medalBox(DeckEditor::BOX_MAIN).window;
+      rig.flick(window->toWorld({window->contentSize().w / 2, 100}), {-120, 0});
+      rig.seconds(1);
+    }
+    const DeckTab* shown = box.currentTab();
+    ASSERT_NE(shown, nullptr);
+    const auto at = std::find_if(shown->medals.begin(), shown->medals.end(), holds);
+    ASSERT_NE(at, shown->medals.end()) << serial;
+    rig.flick(faceOf(deck, DeckEditor::BOX_MAIN, static_cast<int>(at - shown->medals.begin())), {0, 100});
+    rig.seconds(0.5);
+  }
+  // The action's button, "yes" on its question, its production, and its result.
+  void strengthen(SceneDeck* deck, int action, const std::string& name) {
+    ASSERT_TRUE(deck->actionButton(action)->isEnabled()) << name;
+    tapCentre(deck->actionButton(action));
+    rig.seconds(0.3);
+    ASSERT_TRUE(closeNewestDialog(deck->rootLayer())) << name;
+    ASSERT_TRUE(until([&] { return deck->apiManager().getNetworkState() == NETWORK_IDLE; }));
+    ASSERT_TRUE(until([&] { return deck->production() == nullptr && deck->composeResult() != nullptr; }, 15)) << name;
+    rig.seconds(DeckComposeResult::kBarTime + 0.5);
+    shoot(name);
+  }
+  // A tap on the result; its lesson, when one shows, is closed with the result.
+  void closeResult(SceneDeck* deck, int lessonStep) {
+    rig.h.tap(kCentre);
+    rig.seconds(0.3);
+    if (lessonStep >= 0) {
+      ASSERT_TRUE(until([&] { return dialogShowing(deck->rootLayer(), SceneDeck::lessonText(lessonStep)); }, 5))
+          << lessonStep;
+      shoot("deck_lesson_" + std::to_string(lessonStep));
+      ASSERT_TRUE(closeNewestDialog(deck->rootLayer()));
+      rig.h.tap(kCentre);
+      rig.seconds(0.3);
+    }
+    EXPECT_EQ(deck->composeResult(), nullptr);
+  }
+  static std::vector<uint64_t> serialsOf(int unitId) {
+    std::vector<uint64_t> out;
+    for (const GameStatus::PlayerCardData& card : GameStatus::getInstance().playerCards)
+      if (card.unitId == unitId) out.push_back(card.serial);
+    return out;
+  }
+  // Steps 50 to 60: two syntheses (the first in two goes) and an evolution.
+  void synthesisAndEvolution() {
+    SceneDeck* deck = enterDeckMode(SceneDeck::MODE_COMPOSE);
+    ASSERT_NE(deck, nullptr);
+    ASSERT_TRUE(until([&] { return dialogShowing(deck->rootLayer(), SceneDeck::lessonText(TUTORIAL_COMPOSE_START)); }));
+    EXPECT_EQ(step(), TUTORIAL_COMPOSE_FIRST);
+    shoot("deck_synthesis_lesson");
+    ASSERT_TRUE(closeNewestDialog(deck->rootLayer()));
+    const std::vector<uint64_t> swords = serialsOf(2), shards = serialsOf(13);
+    ASSERT_EQ(swords.size(), 2u);
+    ASSERT_EQ(shards.size(), 4u);
+    const int gold = server().user()["gold"].GetInt();
+    raise(deck, swords[0]);
+    raise(deck, shards[0]);
+    ASSERT_NO_FATAL_FAILURE(strengthen(deck, SceneDeck::ACTION_COMPOSE, "synthesis_1"));
+    ASSERT_NO_FATAL_FAILURE(closeResult(deck, -1));
+    EXPECT_EQ(step(), TUTORIAL_COMPOSE_FIRST);
+    raise(deck, shards[1]);
+    ASSERT_NO_FATAL_FAILURE(strengthen(deck, SceneDeck::ACTION_COMPOSE, "synthesis_2"));
+    ASSERT_NO_FATAL_FAILURE(closeResult(deck, TUTORIAL_COMPOSE_FIRST));
+    EXPECT_EQ(step(), TUTORIAL_COMPOSE_SECOND);
+    // The full sword goes back down; the second takes the two last shards at once.
+    rig.flick(centreOf(deck->targetPanel()) + engine::Vec2{0, 40}, {0, -100});
+    rig.seconds(0.5);
+    ASSERT_TRUE(deck->editor().targetBox.empty());
+    raise(deck, swords[1]);
+    raise(deck, shards[2]);
+    raise(deck, shards[3]);
+    ASSERT_NO_FATAL_FAILURE(strengthen(deck, SceneDeck::ACTION_COMPOSE, "synthesis_3"));
+    EXPECT_EQ(step(), TUTORIAL_COMPOSE_SECOND_RUN);
+    ASSERT_NO_FATAL_FAILURE(closeResult(deck, TUTORIAL_COMPOSE_SECOND_RUN));
+    EXPECT_EQ(step(), TUTORIAL_EVOLVE);
+    raise(deck, swords[0]);
+    ASSERT_NO_FATAL_FAILURE(strengthen(deck, SceneDeck::ACTION_EVOLVE, "evolution"));
+    EXPECT_EQ(step(), TUTORIAL_EVOLVE_DONE);
+    ASSERT_NO_FATAL_FAILURE(closeResult(deck, TUTORIAL_EVOLVE_DONE));
+    EXPECT_EQ(step(), TUTORIAL_BATTLE_2);
+    // The server: the evolved sword at grade 2, the materials gone, the coins paid once each.
+    const WalkServer after = server();
+    ASSERT_EQ(after.units().Size(), 2u);
+    EXPECT_EQ(after.units()[1]["serial"].GetUint64(), swords[1]);
+    EXPECT_EQ(after.units()[1]["current_grade"].GetInt(), 2);
+    EXPECT_EQ(after.user()["gold"].GetInt(), GameStatus::getInstance().playerStatus.gold);
+    EXPECT_LT(after.user()["gold"].GetInt(), gold);
+  }
 };
 
 }  // namespace
 
-TEST_F(NewPlayerWalk, FromAFirstStartThroughTheFirstBattleToTheTutorialLottery) {
+TEST_F(NewPlayerWalk, FromAFirstStartThroughTheLotteryToTheEvolution) {
   // A master that answers 500 to every attempt: the title asks for a restart,
   // takes no tap, and the server holds no player.
   plantFault("unit/getUnits", "500", 0, Api2::retryCount + 1);
@@ -313,4 +429,5 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheFirstBattleToTheTutorialLottery) 
   ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
   shoot("hub_after_battle_1");
   ASSERT_NO_FATAL_FAILURE(tutorialLottery());
+  ASSERT_NO_FATAL_FAILURE(synthesisAndEvolution());
 }
