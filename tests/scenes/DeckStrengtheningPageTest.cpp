@@ -158,11 +158,15 @@ class Strengthening : public DeckPageTest {
     rig.seconds(0.3);
   }
   // Confirms a strengthening and lets its production run to the result.
-  void strengthen(int action, int kind) {
+  // A named picture is taken 0.7 s into the production (the answer took 0.3 s of it).
+  void strengthen(int action, int kind, const std::string& picture = "") {
     ASSERT_NO_FATAL_FAILURE(press(action));
     ASSERT_NO_FATAL_FAILURE(answer(0));
     ASSERT_NE(deck->production(), nullptr);
-    rig.seconds(DeckProduction::duration(kind) + 0.3);
+    constexpr double kPictureAt = 0.4;
+    rig.seconds(kPictureAt);
+    if (!picture.empty()) shoot(picture);
+    rig.seconds(DeckProduction::duration(kind) - kPictureAt);
     ASSERT_EQ(deck->production(), nullptr);
     ASSERT_NE(deck->composeResult(), nullptr);
     rig.seconds(DeckComposeResult::kBarTime + 0.5);
@@ -434,7 +438,7 @@ TEST_F(StrengtheningLessons, TwoSynthesesAnEvolutionAndASkillOpeningLeadFromStep
   ASSERT_NO_FATAL_FAILURE(raise(swords[0]));
   ASSERT_EQ(upper(), std::vector<uint64_t>{swords[0]});
   EXPECT_FALSE(deck->actionButton(SceneDeck::ACTION_COMPOSE)->isEnabled());
-  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_EVOLVE, Kind::KIND_EVOLUTION));
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_EVOLVE, Kind::KIND_EVOLUTION, "deck_evolution_production.png"));
   EXPECT_EQ(step(), TUTORIAL_EVOLVE_DONE);
   EXPECT_TRUE(deck->composeResult()->title()->isVisible());
   shoot("deck_evolution_result.png");
@@ -463,7 +467,7 @@ TEST_F(StrengtheningLessons, TwoSynthesesAnEvolutionAndASkillOpeningLeadFromStep
   ASSERT_EQ(targetSerial(), swordsman);
   ASSERT_NO_FATAL_FAILURE(raise(witch));
   ASSERT_EQ(upper(), std::vector<uint64_t>{witch});
-  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_SKILL, Kind::KIND_SKILL));
+  ASSERT_NO_FATAL_FAILURE(strengthen(SceneDeck::ACTION_SKILL, Kind::KIND_SKILL, "deck_skill_production.png"));
   EXPECT_EQ(step(), TUTORIAL_SKILL_DONE);
   const std::string skill = DeckComposeResult::skillName(UnitData::getInstance().getSmallDes(17));
   ASSERT_FALSE(skill.empty());
