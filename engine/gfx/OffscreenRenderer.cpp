@@ -79,43 +79,36 @@ struct Taps {
     weight[i] = uint32_t(fixed & 255);
     second[i] = std::min(first[i] + 1, hi);
   }
-  // Every pixel on its own texel, one after the other: scale 1, aligned.
-  bool unitSteps() const {
+  // Every pixel on its own texel, one after the other (scale 1, aligned):
+  // the step from one texel to the next, 1 or -1 when mirrored; else 0.
+  int unitStep() const {
+    const int step = first.size() > 1 ? first[1] - first[0] : 1;
+    if (step != 1 && step != -1) return 0;
     for (size_t i = 0; i < first.size(); ++i) {
-      if (weight[i] != 0 || first[i] != first[0] + int(i)) return false;
+      if (weight[i] != 0 || first[i] != first[0] + step * int(i)) return 0;
     }
-    return true;
+    return step;
   }
 };
 
-// A premultiplied texel sum with weights adding up to 65536.
-struct Premultiplied {
-  uint32_t r, g, b, a;
-};
+// Four channels in one register where the target has them.
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = int32_t __attribute__((vector_size(16)));
 
-inline Premultiplied lerpTexels(const uint8_t* p, const uint8_t* q, uint32_t wq) {
-  const uint32_t ap = p[3] * (256 - wq), aq = q[3] * wq;
-  return {p[0] * ap + q[0] * aq, p[1] * ap + q[1] * aq, p[2] * ap + q[2] * aq, ap + aq};
+// A texel premultiplied: r, g and b times alpha, and alpha times 255.
+inline Lanes premultiplied(const uint8_t* p) {
+  const IntLanes v = {p[0], p[1], p[2], 255};
+  return __builtin_convertvector(v, Lanes) * float(p[3]);
 }
 
-inline Premultiplied lerpRows(Premultiplied top, Premultiplied bottom, uint32_t wb) {
-  const uint32_t wt = 256 - wb;
-  return {top.r * wt + bottom.r * wb, top.g * wt + bottom.g * wb, top.b * wt + bottom.b * wb,
-          top.a * wt + bottom.a * wb};
-}
-
-// The tint folded into the scale of the premultiplied sums, in fixed point
-// of 40 bits: `a` turns a sum of weight * alpha into the tinted alpha, r, g
-// and b a sum of weight * alpha * channel into the tinted channel times that
-// alpha; both come out in 16-bit fixed point, 0..1 and 0..255.
+// The tint folded into the scale of premultiplied texels: r, g and b come
+// out as the tinted channel 0..255 times the tinted alpha, alpha as 0..255.
 struct TintScale {
-  explicit TintScale(Rgba tint)
-      : a(scale(double(tint.a) / (65536.0 * 255.0 * 255.0))),
-        r(scale(double(tint.r) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))),
-        g(scale(double(tint.g) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))),
-        b(scale(double(tint.b) * tint.a / (65536.0 * 255.0 * 255.0 * 255.0))) {}
-  static uint64_t scale(double k) { return uint64_t(std::llround(k * double(uint64_t(1) << 56))); }
-  uint64_t a, r, g, b;
+  explicit TintScale(Rgba tint) {
+    const float a = float(tint.a) / (255.f * 255.f * 255.f);
+    k = Lanes{float(tint.r) * a, float(tint.g) * a, float(tint.b) * a, 255.f * a};
+  }
+  Lanes k;
 };
 
 }  // namespace
@@ -149,6 +142,9 @@ struct FrameQuad {
   }
 };
 
+// White, opaque and blended normally: texels land as they are.
+bool plainTint(const DrawCommand& c) { return c.colour == Rgba(255, 255, 255, 255) && c.blend == BlendMode::Normal; }
+
 uint8_t* pixelAt(Bitmap& frame, int x, int y) {
   return frame.data() + (size_t(y) * size_t(frame.width()) + size_t(x)) * 4;
 }
@@ -173,35 +169,56 @@ void drawSolid(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawComm
   }
 }
 
-inline uint8_t fixedChannel(uint64_t v) { return uint8_t(std::min<uint64_t>((v + 32768) >> 16, 255)); }
-
-// `blendPremultiplied` in 16-bit fixed point.
-inline void blendSum(uint8_t* out, Premultiplied s, const TintScale& k, BlendMode mode) {
-  if (s.a == 0) return;
-  const uint64_t alpha = (s.a * k.a) >> 40;  // 0..65536
-  const uint64_t keep = mode == BlendMode::Additive ? 65536 : 65536 - std::min<uint64_t>(alpha, 65536);
-  out[0] = fixedChannel(((s.r * k.r) >> 40) + out[0] * keep);
-  out[1] = fixedChannel(((s.g * k.g) >> 40) + out[1] * keep);
-  out[2] = fixedChannel(((s.b * k.b) >> 40) + out[2] * keep);
-  out[3] = fixedChannel(alpha * 255 + out[3] * (65536 - std::min<uint64_t>(alpha, 65536)));
+// Blends a premultiplied texel, or a weighted sum of them, in the tint.
+inline void blendSum(uint8_t* out, Lanes sum, const TintScale& tint, BlendMode mode) {
+  const Lanes c = sum * tint.k;
+  if (c[3] <= 0) return;
+  const float keep = 1 - c[3] * (1.f / 255.f);
+  const Lanes keeps = mode == BlendMode::Additive ? Lanes{1, 1, 1, keep} : Lanes{keep, keep, keep, keep};
+  const IntLanes dst = {out[0], out[1], out[2], out[3]};
+  Lanes v = c + __builtin_convertvector(dst, Lanes) * keeps + 0.5f;
+  v = v < 255.f ? v : 255.f;
+  const IntLanes result = __builtin_convertvector(v, IntLanes);
+  for (int i = 0; i < 4; ++i) out[i] = uint8_t(result[i]);
 }
 
-Premultiplied single(const uint8_t* p) {
-  const uint32_t a = uint32_t(p[3]) << 16;
-  return {p[0] * a, p[1] * a, p[2] * a, a};
+// Four taps of texels: skipped when all are transparent, mixed straight
+// when all are opaque under a plain tint, else summed premultiplied. Taps of
+// weight 0 should repeat their neighbour so that they do not spoil either
+// shortcut.
+inline void blendBilinear(uint8_t* out, const uint8_t* t0, const uint8_t* t1, const uint8_t* b0, const uint8_t* b1,
+                          uint32_t wx, uint32_t wy, const TintScale& k, BlendMode mode, bool plain) {
+  if ((t0[3] | t1[3] | b0[3] | b1[3]) == 0) return;
+  if (plain && (t0[3] & t1[3] & b0[3] & b1[3]) == 255) {
+    const uint32_t wt = 256 - wy, wl = 256 - wx;
+    for (int i = 0; i < 3; ++i) {
+      out[i] = uint8_t(((t0[i] * wl + t1[i] * wx) * wt + (b0[i] * wl + b1[i] * wx) * wy + 32768) >> 16);
+    }
+    out[3] = 255;
+    return;
+  }
+  const float fx = float(wx) * (1.f / 256.f), fy = float(wy) * (1.f / 256.f);
+  const Lanes top = premultiplied(t0) * (1 - fx) + premultiplied(t1) * fx;
+  const Lanes bottom = premultiplied(b0) * (1 - fx) + premultiplied(b1) * fx;
+  blendSum(out, top * (1 - fy) + bottom * fy, k, mode);
 }
 
-// A row of texels on pixels one to one: opaque runs are copied as they are.
-void copyRow(uint8_t* out, const uint8_t* texels, int n, const TintScale& k) {
+// A row of texels on pixels one to one, forwards or mirrored: opaque texels
+// are copied as they are, forward runs of them in one go.
+void copyRow(uint8_t* out, const uint8_t* texels, int step, int n, const TintScale& k) {
   for (int i = 0; i < n;) {
-    if (texels[i * 4 + 3] == 255) {
+    const uint8_t* texel = texels + step * i * 4;
+    if (texel[3] != 255) {
+      blendSum(out + i * 4, premultiplied(texel), k, BlendMode::Normal);
+      ++i;
+    } else if (step < 0) {
+      std::memcpy(out + i * 4, texel, 4);
+      ++i;
+    } else {
       int end = i + 1;
       while (end < n && texels[end * 4 + 3] == 255) ++end;
-      std::memcpy(out + i * 4, texels + i * 4, size_t(end - i) * 4);
+      std::memcpy(out + i * 4, texel, size_t(end - i) * 4);
       i = end;
-    } else {
-      blendSum(out + i * 4, single(texels + i * 4), k, BlendMode::Normal);
-      ++i;
     }
   }
 }
@@ -214,6 +231,7 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
   const size_t stride = size_t(bmp.width()) * 4;
   const Rect2& src = c.source;
   const TintScale k(c.colour);
+  const bool plain = plainTint(c);
   const int64_t minX = int64_t(bounds.minX) << 16, maxX = int64_t(bounds.maxX) << 16;
   const int64_t minY = int64_t(bounds.minY) << 16, maxY = int64_t(bounds.maxY) << 16;
   auto fixed = [](float v) { return int64_t(std::llround(double(v) * 65536.0)); };
@@ -229,11 +247,10 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
       const int64_t cx = std::clamp(tx, minX, maxX), cy = std::clamp(ty, minY, maxY);
       const int ix = int(cx >> 16), iy = int(cy >> 16);
       const uint32_t wx = uint32_t(cx >> 8) & 255, wy = uint32_t(cy >> 8) & 255;
-      const size_t a = size_t(ix) * 4, b = size_t(std::min(ix + 1, bounds.maxX)) * 4;
+      const size_t a = size_t(ix) * 4, b = wx ? size_t(std::min(ix + 1, bounds.maxX)) * 4 : a;
       const uint8_t* top = bmp.data() + size_t(iy) * stride;
-      const uint8_t* bottom = bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride;
-      blendSum(out, lerpRows(lerpTexels(top + a, top + b, wx), lerpTexels(bottom + a, bottom + b, wx), wy), k,
-               c.blend);
+      const uint8_t* bottom = wy ? bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride : top;
+      blendBilinear(out, top + a, top + b, bottom + a, bottom + b, wx, wy, k, c.blend, plain);
     }
   }
 }
@@ -251,8 +268,8 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   Taps columns;
   columns.resize(size_t(x1 - x0));
   for (int x = x0; x < x1; ++x) columns.set(size_t(x - x0), src.x + m.u(x) * src.w - 0.5f, bounds.minX, bounds.maxX);
-  const bool oneToOne = columns.unitSteps();
-  const bool plain = c.colour == Rgba(255, 255, 255, 255) && c.blend == BlendMode::Normal;
+  const int step = columns.unitStep();
+  const bool plain = plainTint(c);
   const TintScale k(c.colour);
   const Bitmap& bmp = c.texture->bitmap();
   const size_t stride = size_t(bmp.width()) * 4;
@@ -266,26 +283,24 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
     // Texture rows run from the top, the quad's v from the bottom.
     rows.set(0, src.y + (1 - m.v(rx0)) * src.h - 0.5f, bounds.minY, bounds.maxY);
     const uint8_t* top = bmp.data() + size_t(rows.first[0]) * stride;
-    const uint8_t* bottom = bmp.data() + size_t(rows.second[0]) * stride;
     const uint32_t wy = rows.weight[0];
+    const uint8_t* bottom = wy ? bmp.data() + size_t(rows.second[0]) * stride : top;
     uint8_t* out = pixelAt(frame, rx0, y);
     const int n = rx1 - rx0;
-    if (oneToOne && wy == 0) {
+    if (step != 0 && wy == 0) {
       const uint8_t* texels = top + size_t(columns.first[size_t(rx0 - x0)]) * 4;
       if (plain) {
-        copyRow(out, texels, n, k);
+        copyRow(out, texels, step, n, k);
       } else {
-        for (int i = 0; i < n; ++i) blendSum(out + i * 4, single(texels + i * 4), k, c.blend);
+        for (int i = 0; i < n; ++i) blendSum(out + i * 4, premultiplied(texels + step * i * 4), k, c.blend);
       }
       continue;
     }
     for (int i = 0; i < n; ++i) {
       const size_t j = size_t(rx0 - x0 + i);
-      const size_t a = size_t(columns.first[j]) * 4, b = size_t(columns.second[j]) * 4;
       const uint32_t wx = columns.weight[j];
-      Premultiplied s = lerpTexels(top + a, top + b, wx);
-      s = wy == 0 ? lerpRows(s, s, 0) : lerpRows(s, lerpTexels(bottom + a, bottom + b, wx), wy);
-      blendSum(out + i * 4, s, k, c.blend);
+      const size_t a = size_t(columns.first[j]) * 4, b = wx ? size_t(columns.second[j]) * 4 : a;
+      blendBilinear(out + i * 4, top + a, top + b, bottom + a, bottom + b, wx, wy, k, c.blend, plain);
     }
   }
 }
