@@ -387,7 +387,9 @@ int SceneQuest::checkBattleIn(int battleId) {
   if (!game.checkUserUnitLimit(root_)) return 0;
   if (!game.playerStatus.checkStamina(root_, currentRow_.stamina)) return 0;
   apiManager_.resetMember();
-  apiManager_.addApiProcess(API_START_BATTLE, std::to_string(battleId), "");
+  // A start that got no answer may still have run on the server: asked for
+  // again, it goes out with its first transaction id and is charged once.
+  apiManager_.addApiResend(API_START_BATTLE, std::to_string(battleId), "");
   apiManager_.setDLErrCallback([this] { showMessage(root_, kQuestionSize, kFailureButton, kFailureText); });
   const int cost = currentRow_.stamina;
   apiManager_.setDLEndCallback([this, cost, battleId] {

@@ -121,25 +121,39 @@ class NewPlayerWalk : public WalkRig {
     shoot("quest_list");
   }
 
-  // The quest page's first quest and its battle, and "進む": the duel starts.
-  DuelScene* enterBattle(int listIndex) {
+  // The hub's quest button, the first quest and the stage of the battle, and "進む".
+  SceneQuest* askForBattle(int battleId) {
     SceneTop* hub = settledHub();
-    if (!hub || hub->currentPage() != PAGE_QUEST) return nullptr;
+    if (!hub) return nullptr;
+    if (hub->currentPage() != PAGE_QUEST) {
+      tapCentre(hub->menuItem(SceneTop::MENU_QUEST));
+      if (!until([&] { return hub->currentPage() == PAGE_QUEST && !hub->switchLocked(); })) return nullptr;
+      rig.seconds(0.3);
+    }
     auto* quest = dynamic_cast<SceneQuest*>(hub->page(PAGE_QUEST));
     PageAndScrollLayer* list = quest->listContainer();
-    tapCentre(list->getButtonSprite(list->currentPage(), 0));
-    rig.seconds(0.3);
-    tapCentre(list->getButtonSprite(list->currentPage(), listIndex));
+    if (quest->mode() != SceneQuest::MODE_STAGE_LIST) {
+      tapCentre(list->getButtonSprite(list->currentPage(), 0));
+      rig.seconds(0.3);
+    }
+    const std::vector<QuestData::QesStatus_Data> stages =
+        SceneQuest::listedRows(GameStatus::getInstance().questData, SceneQuest::MODE_STAGE_LIST, quest->chosenQuest());
+    const auto stage = std::find_if(stages.begin(), stages.end(),
+                                    [battleId](const QuestData::QesStatus_Data& r) { return r.battleId == battleId; });
+    if (stage == stages.end()) return nullptr;
+    tapCentre(list->getButtonSprite(list->currentPage(), static_cast<int>(stage - stages.begin())));
     rig.seconds(0.3);
     shoot("battle_question");
-    if (!tapButtonIn(quest->rootLayer(), "進む")) return nullptr;
-    DuelScene* duel = nullptr;
-    until([&] {
-      engine::Scene* scene = rig.h.stage().runningScene();
-      duel = scene && !scene->children().empty() ? dynamic_cast<DuelScene*>(scene->children().front().get()) : nullptr;
-      return duel != nullptr;
-    });
-    return duel;
+    return tapButtonIn(quest->rootLayer(), "進む") ? quest : nullptr;
+  }
+  DuelScene* runningDuel() {
+    engine::Scene* scene = rig.h.stage().runningScene();
+    return scene && !scene->children().empty() ? dynamic_cast<DuelScene*>(scene->children().front().get()) : nullptr;
+  }
+  DuelScene* enterBattle(int battleId) {
+    if (!askForBattle(battleId)) return nullptr;
+    until([&] { return runningDuel() != nullptr; });
+    return runningDuel();
   }
   static engine::Vec2 cardAt(DuelScene* duel, int card) {
     const Unit* unit = duel->getCard(0, card);
@@ -374,6 +388,20 @@ class NewPlayerWalk : public WalkRig {
     EXPECT_EQ(step(), TUTORIAL_EVOLVE_DONE);
     ASSERT_NO_FATAL_FAILURE(closeResult(deck, TUTORIAL_EVOLVE_DONE));
     EXPECT_EQ(step(), TUTORIAL_BATTLE_2);
+    // As its lesson asks, the list box swiped right to deck 1 and the evolved
+    // sword flicked down into it.
+    DeckBox& lower = deck->editor().mainBox;
+    for (size_t turns = 0; turns < lower.tabs.size() && lower.tab != 0; ++turns) {
+      const engine::Sprite* window = deck->medalBox(DeckEditor::BOX_MAIN).window;
+      rig.flick(window->toWorld({window->contentSize().w / 2, 100}), {120, 0});
+      rig.seconds(1);
+    }
+    ASSERT_EQ(lower.tab, 0);
+    rig.flick(centreOf(deck->targetPanel()) + engine::Vec2{0, 40}, {0, -100});
+    rig.seconds(0.5);
+    EXPECT_EQ(lower.tabSize(0), 2);
+    EXPECT_EQ(GameStatus::getInstance().searchPlayerUnit(swords[1])->deckId, 1);
+    shoot("deck_evolved_into_deck_one");
     // The server: the evolved sword at grade 2, the materials gone, the coins paid once each.
     const WalkServer after = server();
     ASSERT_EQ(after.units().Size(), 2u);
@@ -382,11 +410,43 @@ class NewPlayerWalk : public WalkRig {
     EXPECT_EQ(after.user()["gold"].GetInt(), GameStatus::getInstance().playerStatus.gold);
     EXPECT_LT(after.user()["gold"].GetInt(), gold);
   }
+
+  // Step 60: the start of battle 2 times out at every attempt; the quest page
+  // says so and spends nothing, and the player's next tap starts it once.
+  void secondBattle() {
+    const int stamina = server().user()["stamina"].GetInt();
+    engine::Http::shared().setTimeoutScale(0.1);  // a second instead of ten
+    plantFault("quest/startBattle", "delay", 2, Api2::retryCount + 1);
+    SceneQuest* quest = askForBattle(2);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_TRUE(until([&] { return dialogShowing(quest->rootLayer(), SceneQuest::kFailureText); }));
+    engine::Http::shared().setTimeoutScale(1);
+    shoot("battle_start_timed_out");
+    EXPECT_EQ(runningDuel(), nullptr);
+    EXPECT_EQ(GameStatus::getInstance().playerStatus.stamina, stamina);
+    ASSERT_TRUE(tapButtonIn(quest->rootLayer(), SceneQuest::kFailureButton));
+    rig.seconds(3);  // the held calls reach the server meanwhile
+    ASSERT_TRUE(askForBattle(2));
+    ASSERT_TRUE(until([&] { return runningDuel() != nullptr; }));
+    DuelScene* duel = runningDuel();
+    EXPECT_EQ(duel->getTutorialNum(), 1);
+    EXPECT_EQ(GameStatus::getInstance().currentBattle.battleId, 2);
+    const int cost = GameStatus::getInstance().currentBattle.stamina;
+    EXPECT_EQ(server().user()["stamina"].GetInt(), stamina - cost) << "the timed-out starts spent nothing";
+    EXPECT_EQ(GameStatus::getInstance().playerStatus.stamina, stamina - cost);
+    ASSERT_TRUE(winBattle(duel));
+    EXPECT_EQ(step(), TUTORIAL_SKILL_START);
+    EXPECT_EQ(server().clears()["2"].GetInt(), 1);
+    ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
+    EXPECT_EQ(serialsOf(17).size(), 1u);
+    EXPECT_EQ(serialsOf(111).size(), 1u);
+    EXPECT_EQ(server().units().Size(), 4u);
+  }
 };
 
 }  // namespace
 
-TEST_F(NewPlayerWalk, FromAFirstStartThroughTheLotteryToTheEvolution) {
+TEST_F(NewPlayerWalk, FromAFirstStartThroughTheSecondBattle) {
   // A master that answers 500 to every attempt: the title asks for a restart,
   // takes no tap, and the server holds no player.
   plantFault("unit/getUnits", "500", 0, Api2::retryCount + 1);
@@ -420,7 +480,7 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheLotteryToTheEvolution) {
   EXPECT_EQ(server().units().Size(), 2u);
 
   // The first tutorial battle, won on the board.
-  DuelScene* duel = enterBattle(0);
+  DuelScene* duel = enterBattle(1);
   ASSERT_NE(duel, nullptr);
   EXPECT_EQ(duel->getTutorialNum(), 0);  // counted from 0
   ASSERT_TRUE(winBattle(duel));
@@ -430,4 +490,5 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheLotteryToTheEvolution) {
   shoot("hub_after_battle_1");
   ASSERT_NO_FATAL_FAILURE(tutorialLottery());
   ASSERT_NO_FATAL_FAILURE(synthesisAndEvolution());
+  ASSERT_NO_FATAL_FAILURE(secondBattle());
 }
