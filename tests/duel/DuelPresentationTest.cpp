@@ -243,12 +243,16 @@ TEST_F(DuelPresentationTest, TheArrowsShowOnlyTheMovesThatArePossible) {
     h.step(18);
     for (int i = 0; i < 2; ++i) {
       engine::Sprite* arrow = duel->getControlArrow(i);
-      if (frames[i]) EXPECT_NEAR(arrow->position().y - (place.y + from[i]), by[i] * 18 / 60 / 0.6125, 2) << c.what;
+      if (frames[i]) {
+        EXPECT_NEAR(arrow->position().y - (place.y + from[i]), by[i] * 18 / 60 / 0.6125, 2) << c.what;
+      }
     }
     h.step(20);
     for (int i = 0; i < 2; ++i) {
       engine::Sprite* arrow = duel->getControlArrow(i);
-      if (frames[i]) EXPECT_LT(std::abs(arrow->position().y - (place.y + from[i])), std::abs(by[i]) / 2) << c.what;
+      if (frames[i]) {
+        EXPECT_LT(std::abs(arrow->position().y - (place.y + from[i])), std::abs(by[i]) / 2) << c.what;
+      }
     }
     duel->HideControlArrow();
     EXPECT_FALSE(duel->getControlArrow(0)->isVisible() || duel->getControlArrow(1)->isVisible());
@@ -392,9 +396,13 @@ TEST_F(DuelPresentationTest, EachSkillFamilyPlaysItsEffectAndLeavesNothingBehind
     const double began = h.stageTime();
     ASSERT_TRUE(h.advanceUntil([&] { return layer->children().size() == before; }, 300)) << c.skillType;
     EXPECT_NEAR(h.stageTime() - began, c.seconds, 2.5 / 60) << c.skillType << " cost " << c.cost;
-    if (c.sound >= 0) EXPECT_EQ(plays(c.sound), c.sounds) << c.skillType;
+    if (c.sound >= 0) {
+      EXPECT_EQ(plays(c.sound), c.sounds) << c.skillType;
+    }
     for (int sound : {SoundManager::SE_SKILL_ATTACK, SoundManager::SE_SKILL_NERF, SoundManager::SE_SKILL_MOVE}) {
-      if (sound != c.sound) EXPECT_EQ(plays(sound), 0) << c.skillType;
+      if (sound != c.sound) {
+        EXPECT_EQ(plays(sound), 0) << c.skillType;
+      }
     }
   }
 }

@@ -354,9 +354,11 @@ TEST_F(DeckRules, EveryRuleOrdersAsThePackedKeyWithoutOverflow) {
   uint64_t serial = 1;
   for (int unit : {1, 2, 3, 4, 5, 111})
     for (int protect : {0, 1, 2, 3})
-      for (int grade : {1, 2, 3})
-        game.playerCards.push_back(card(serial++ * 997 % 65000, unit, 0, protect, grade, (serial * 7) % 31,
+      for (int grade : {1, 2, 3}) {
+        const uint64_t next = serial++;
+        game.playerCards.push_back(card(next * 997 % 65000, unit, 0, protect, grade, (serial * 7) % 31,
                                         static_cast<int>(serial % 2)));
+      }
   constexpr int kWidths[] = {8, 4, 8, 4, 16, 8, 8};
   const std::vector<std::vector<int>> histories = {
       {1}, {12}, {23}, {31}, {32}, {41}, {42}, {51}, {52}, {64},
