@@ -23,6 +23,9 @@
 #include "scenes/SceneQuest.h"
 #include "scenes/SceneShop.h"
 #include "scenes/TutorialStep.h"
+#ifdef QV_DEVELOPER_SCENE
+#include "scenes/developer/ApiDebug.h"
+#endif
 #include "ui/DecorateLabel.h"
 #include "ui/DialogLayer.h"
 #include "ui/FlexibleWindow.h"
@@ -632,6 +635,12 @@ bool SceneTop::onTouchBegan(const engine::Touch& touch) {
 
 void SceneTop::onTouchMoved(const engine::Touch& touch) {
   if (HubPage* target = touchedPage()) target->onTouchMoved(touch);
+}
+
+void SceneTop::DebugMode() {
+#ifdef QV_DEVELOPER_SCENE
+  engine::Stage::instance().replace(ApiDebug::createScene());
+#endif
 }
 
 void SceneTop::onTouchEnded(const engine::Touch& touch) {

@@ -72,7 +72,8 @@ class SceneTop : public SceneLayer {
   static bool menuEnabledAt(int item, int step);
   static bool touchSprite(const engine::Sprite* sprite, const engine::Touch& touch);
   bool onTouchBegan_TouchMark(const engine::Touch& touch);
-  void DebugMode() {}
+  // Developer builds open the developer test scene from here.
+  void DebugMode();
   void setDisplayTitle(bool) {}
 
   bool onTouchBegan(const engine::Touch& touch);

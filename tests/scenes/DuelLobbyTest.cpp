@@ -10,6 +10,7 @@
 
 #include "LocalServer.h"
 #include "NodeTexts.h"
+#include "OpenDialogs.h"
 #include "SceneRig.h"
 #include "engine/Resources.h"
 #include "engine/gfx/OffscreenRenderer.h"
@@ -25,12 +26,6 @@ bool has(engine::Node* node, const std::string& text) { return ::has(textsIn(nod
 
 // A text as its label shows it: without its leading colour tag.
 std::string shown(const std::string& text) { return text.rfind("#{c", 0) == 0 ? text.substr(6) : text; }
-
-DialogLayer* dialogOn(engine::Node* layer) {
-  for (const auto& child : layer->children())
-    if (auto* dialog = dynamic_cast<DialogLayer*>(child.get()); dialog && !dialog->closing()) return dialog;
-  return nullptr;
-}
 
 engine::Vec2 centreOf(const engine::Node* node) {
   return node->toWorld({node->contentSize().w / 2, node->contentSize().h / 2});
@@ -147,7 +142,7 @@ TEST_F(DuelLobby, OnlyAFullDeckOneOpensTheMatchingWindow) {
     if (c.matching) {
       EXPECT_TRUE(has(page->openWindow(), shown(SceneDuel::kMatchingText))) << c.name;
     } else {
-      DialogLayer* refusal = dialogOn(page->rootLayer());
+      DialogLayer* refusal = openDialog(page->rootLayer());
       ASSERT_NE(refusal, nullptr) << c.name;
       EXPECT_TRUE(has(refusal, SceneDuel::kNoDeckText)) << c.name;
       EXPECT_TRUE(has(refusal, SceneDuel::kOkButton)) << c.name;
@@ -213,14 +208,14 @@ TEST_F(DuelLobby, TheRecordAndRewardWindowsShowTheGameStatusTexts) {
   game.winStreakRewardText = "・１連勝";
   open();
   tapPanelButton(2);
-  DialogLayer* record = dialogOn(page->rootLayer());
+  DialogLayer* record = openDialog(page->rootLayer());
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(has(record, "・総対戦回数"));
   EXPECT_TRUE(has(record, SceneDuel::kCloseButton));
   record->CloseDialog();
   rig.seconds(0.3);
   tapPanelButton(3);
-  DialogLayer* rewards = dialogOn(page->rootLayer());
+  DialogLayer* rewards = openDialog(page->rootLayer());
   ASSERT_NE(rewards, nullptr);
   EXPECT_TRUE(has(rewards, "・１連勝"));
 }

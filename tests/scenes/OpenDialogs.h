@@ -20,3 +20,9 @@ inline std::vector<DialogLayer*> openDialogs(engine::Node* node) {
   });
   return open;
 }
+
+// The first of them, or null.
+inline DialogLayer* openDialog(engine::Node* node) {
+  std::vector<DialogLayer*> open = openDialogs(node);
+  return open.empty() ? nullptr : open.front();
+}
