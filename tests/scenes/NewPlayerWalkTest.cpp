@@ -287,11 +287,14 @@ class NewPlayerWalk : public WalkRig {
   SceneDeck* enterDeckMode(int mode) {
     SceneTop* hub = settledHub();
     if (!hub) return nullptr;
-    if (hub->currentPage() != PAGE_DECK) {
-      tapCentre(hub->menuItem(SceneTop::MENU_DECK));
-      if (!until([&] { return hub->currentPage() == PAGE_DECK && !hub->switchLocked(); })) return nullptr;
-    }
     auto* deck = dynamic_cast<SceneDeck*>(hub->page(PAGE_DECK));
+    if (hub->currentPage() != PAGE_DECK || deck->mode() != SceneDeck::MODE_MENU) {
+      tapCentre(hub->menuItem(SceneTop::MENU_DECK));
+      if (!until([&] {
+            return hub->currentPage() == PAGE_DECK && !hub->switchLocked() && deck->mode() == SceneDeck::MODE_MENU;
+          }, 5))
+        return nullptr;
+    }
     auto* pages = dynamic_cast<PageAndScrollLayer*>(deck->menuLayer(0)->children().back().get());
     pages->setPage(mode - 1);
     pages->setCurrentPageVisivle();
@@ -351,14 +354,20 @@ class NewPlayerWalk : public WalkRig {
       if (card.unitId == unitId) out.push_back(card.serial);
     return out;
   }
+  // The mode entered, and the lesson it shows at the step closed; null when it shows none.
+  SceneDeck* enterWithLesson(int mode, int lessonStep, int nextStep, const std::string& name) {
+    SceneDeck* deck = enterDeckMode(mode);
+    if (!deck || !until([&] { return dialogShowing(deck->rootLayer(), SceneDeck::lessonText(lessonStep)); }))
+      return nullptr;
+    EXPECT_EQ(step(), nextStep) << name;
+    shoot(name);
+    return closeNewestDialog(deck->rootLayer()) ? deck : nullptr;
+  }
   // Steps 50 to 60: two syntheses (the first in two goes) and an evolution.
   void synthesisAndEvolution() {
-    SceneDeck* deck = enterDeckMode(SceneDeck::MODE_COMPOSE);
+    SceneDeck* deck =
+        enterWithLesson(SceneDeck::MODE_COMPOSE, TUTORIAL_COMPOSE_START, TUTORIAL_COMPOSE_FIRST, "deck_synthesis_lesson");
     ASSERT_NE(deck, nullptr);
-    ASSERT_TRUE(until([&] { return dialogShowing(deck->rootLayer(), SceneDeck::lessonText(TUTORIAL_COMPOSE_START)); }));
-    EXPECT_EQ(step(), TUTORIAL_COMPOSE_FIRST);
-    shoot("deck_synthesis_lesson");
-    ASSERT_TRUE(closeNewestDialog(deck->rootLayer()));
     const std::vector<uint64_t> swords = serialsOf(2), shards = serialsOf(13);
     ASSERT_EQ(swords.size(), 2u);
     ASSERT_EQ(shards.size(), 4u);
@@ -442,11 +451,92 @@ class NewPlayerWalk : public WalkRig {
     EXPECT_EQ(serialsOf(111).size(), 1u);
     EXPECT_EQ(server().units().Size(), 4u);
   }
+
+  // Steps 70 to 80: the skill of the swordsman won in battle 2, opened with the witch.
+  void skillOpening() {
+    SceneDeck* deck =
+        enterWithLesson(SceneDeck::MODE_COMPOSE, TUTORIAL_SKILL_START, TUTORIAL_SKILL_OPEN, "deck_skill_lesson");
+    ASSERT_NE(deck, nullptr);
+    const uint64_t swordsman = serialsOf(17).at(0), witch = serialsOf(111).at(0);
+    raise(deck, witch);
+    EXPECT_TRUE(deck->editor().targetBox.empty()) << "the witch is the material, not the target";
+    raise(deck, swordsman);
+    raise(deck, witch);
+    ASSERT_NO_FATAL_FAILURE(strengthen(deck, SceneDeck::ACTION_SKILL, "skill_opening"));
+    EXPECT_EQ(step(), TUTORIAL_SKILL_DONE);
+    ASSERT_NO_FATAL_FAILURE(closeResult(deck, TUTORIAL_SKILL_DONE));
+    EXPECT_EQ(step(), TUTORIAL_DECK_EDIT_START);
+    const WalkServer after = server();
+    ASSERT_EQ(after.units().Size(), 3u);
+    EXPECT_EQ(after.units()[2]["serial"].GetUint64(), swordsman);
+    EXPECT_EQ(after.units()[2]["skill_open_flag"].GetInt(), 1);
+  }
+
+  // Steps 80 to 82: as the skill's lesson asks, the swordsman flicked from the
+  // target back into the list and the deck menu's deck editing; its lesson,
+  // and the swordsman down into deck 1.
+  void deckEdit() {
+    SceneDeck* deck = dynamic_cast<SceneDeck*>(rig.running<SceneTop>()->page(PAGE_DECK));
+    rig.flick(centreOf(deck->targetPanel()) + engine::Vec2{0, 40}, {0, -100});
+    rig.seconds(0.5);
+    ASSERT_TRUE(deck->editor().targetBox.empty());
+    deck = enterWithLesson(SceneDeck::MODE_EDIT, TUTORIAL_DECK_EDIT, TUTORIAL_BATTLE_3, "deck_edit_lesson");
+    ASSERT_NE(deck, nullptr);
+    const DeckTab* list = deck->editor().subBox.currentTab();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->medals.size(), 1u);
+    rig.flick(faceOf(deck, DeckEditor::BOX_SUB, 0), {0, -100});
+    rig.seconds(0.5);
+    EXPECT_EQ(deck->editor().mainBox.tabSize(0), 3);
+    shoot("deck_edited");
+  }
+
+  // Battle 3, the end of the tutorial.
+  void thirdBattle() {
+    DuelScene* duel = enterBattle(3);
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->getTutorialNum(), 2);
+    ASSERT_TRUE(winBattle(duel));
+    EXPECT_EQ(step(), TUTORIAL_END);
+    ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
+    shoot("hub_tutorial_done");
+  }
+
+  // The next start: the title keeps the player, its tap leads into the hub,
+  // and the server holds what the tutorial gave, once.
+  void restartAfterTheTutorial() {
+    const std::string idStr = GameStatus::getInstance().userIdStr;
+    const int gold = GameStatus::getInstance().playerStatus.gold;
+    restartTheClient();
+    EXPECT_EQ(engine::Prefs::shared().getString("TutorialProgress"), "99");
+    SceneTitle* title = startTheGame();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(titleReady(title));
+    rig.h.step(10);
+    EXPECT_EQ(step(), TUTORIAL_END);
+    shoot("title_again");
+    rig.h.tap(kCentre);
+    SceneTop* hub = settledHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->currentPage(), PAGE_TOP);
+    shoot("hub_after_restart");
+    EXPECT_EQ(GameStatus::getInstance().userIdStr, idStr);
+    EXPECT_EQ(GameStatus::getInstance().playerStatus.gold, gold);
+    EXPECT_EQ(GameStatus::getInstance().playerCards.size(), 3u);
+    const WalkServer end = server();
+    EXPECT_EQ(end.userCount(), 1);
+    EXPECT_EQ(end.user()["gold"].GetInt(), gold);
+    ASSERT_EQ(end.units().Size(), 3u);
+    for (const char* battle : {"1", "2", "3"}) EXPECT_EQ(end.clears()[battle].GetInt(), 1) << battle;
+    std::vector<std::string> book;
+    for (const auto& unit : end.book().GetObject()) book.push_back(unit.name.GetString());
+    EXPECT_EQ(book, (std::vector<std::string>{"1", "2", "13", "17", "111"}));
+  }
 };
 
 }  // namespace
 
-TEST_F(NewPlayerWalk, FromAFirstStartThroughTheSecondBattle) {
+TEST_F(NewPlayerWalk, FromAFirstStartThroughTheTutorialToARestart) {
   // A master that answers 500 to every attempt: the title asks for a restart,
   // takes no tap, and the server holds no player.
   plantFault("unit/getUnits", "500", 0, Api2::retryCount + 1);
@@ -491,4 +581,8 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheSecondBattle) {
   ASSERT_NO_FATAL_FAILURE(tutorialLottery());
   ASSERT_NO_FATAL_FAILURE(synthesisAndEvolution());
   ASSERT_NO_FATAL_FAILURE(secondBattle());
+  ASSERT_NO_FATAL_FAILURE(skillOpening());
+  ASSERT_NO_FATAL_FAILURE(deckEdit());
+  ASSERT_NO_FATAL_FAILURE(thirdBattle());
+  ASSERT_NO_FATAL_FAILURE(restartAfterTheTutorial());
 }
