@@ -1,6 +1,7 @@
 #include "engine/gfx/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -11,8 +12,21 @@ struct Line {
   float width = 0;              // without the spaces hanging at a wrap
 };
 
+bool isOneOf(char32_t cp, std::u32string_view set) { return set.find(cp) != std::u32string_view::npos; }
+
+// Japanese commas and full stops hang past the box at the end of the line
+// they close rather than start the next one alone.
+bool hangs(char32_t cp) { return isOneOf(cp, U"、。，．"); }
+
+// Closing brackets, small kana and the like never start a line: the break
+// moves before the letter they follow.
+bool startsNoLine(char32_t cp) {
+  return hangs(cp) || isOneOf(cp, U"）」』】〕〉》！？：；・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々");
+}
+
 bool breakBefore(const std::vector<char32_t>& text, size_t i) {
   char32_t prev = text[i - 1], cur = text[i];
+  if (startsNoLine(cur)) return false;
   return prev == U' ' || TextLayout::isWide(prev) || TextLayout::isWide(cur);
 }
 
@@ -31,7 +45,7 @@ class LineBreaker {
         lines_.emplace_back();
         continue;
       }
-      if (wrap_ > 0 && text_[i] != U' ' && overflows(i)) wrapBefore(i);
+      if (wrap_ > 0 && text_[i] != U' ' && !hangs(text_[i]) && overflows(i)) wrapBefore(i);
       lines_.back().letters.push_back(i);
     }
     finish(false);

@@ -5,7 +5,9 @@
 // "\n" breaks a line. With a box width above 0, lines also wrap: Japanese
 // (any wide character) may break before or after any character, Latin only
 // after a space, and a word longer than the box breaks where it overflows.
-// Spaces never start a wrap; they hang at the end of the line they close.
+// Spaces never start a wrap; they hang at the end of the line they close, as
+// do Japanese commas and full stops. Closing brackets and small kana never
+// start a line.
 #include <functional>
 #include <vector>
 

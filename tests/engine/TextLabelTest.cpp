@@ -83,8 +83,8 @@ TEST_F(TextLabelTest, SizesAreValidWhenSettersReturn) {
   EXPECT_EQ(label->lineCount(), 3);
 
   label->setDimensions({20, 0});
-  EXPECT_EQ(label->lineCount(), 40) << "a box narrower than a glyph holds one per line";
-  EXPECT_EQ(label->contentSize(), Size2(20, 1200));
+  EXPECT_EQ(label->lineCount(), 37) << "a box narrower than a glyph holds one per line, the three full stops hanging";
+  EXPECT_EQ(label->contentSize(), Size2(20, 1110));
 
   label->setDimensions({});
   label->setText("はい\nいいえ");

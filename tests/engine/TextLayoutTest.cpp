@@ -46,6 +46,9 @@ TEST(TextLayout, BreaksLinesByScript) {
       {"Latin next to Japanese may break", "abあいcd", 50, {"abあ", "いcd"}, {50, 60}},
       {"a box narrower than one glyph puts one per line", "あい", 20 - 5, {"あ", "い"}, {15, 60}},
       {"width 570 keeps a short text on one line", "通信中...", 570, {"通信中..."}, {570, 30}},
+      {"a full stop hangs at the end of the line it closes", "あいう。え", 60, {"あいう。", "え"}, {60, 60}},
+      {"a closing bracket takes the letter before it along", "あい」う", 40, {"あ", "い」", "う"}, {40, 90}},
+      {"a small kana never starts a line", "あいっ", 40, {"あ", "いっ"}, {40, 60}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
