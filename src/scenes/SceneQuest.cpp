@@ -34,6 +34,8 @@ constexpr engine::Size2 kTutorialSize{512, 480};
 constexpr float kQuestionLabelY = 160;
 constexpr float kDialogLabelLift = 32;
 constexpr int kDialogLabelWidth = 448;
+// The tutorial's explanation keeps its own line breaks only in a smaller text.
+constexpr uint16_t kExplanationTextSize = 20;
 constexpr int kDialogZ = 90;
 constexpr float kPanelBottom = 48;
 constexpr float kResumeLift = 64;
@@ -102,6 +104,7 @@ void showMessage(engine::Node* parent, engine::Size2 size, const std::string& bu
   if (!label) return;
   label->setHorizon(engine::HAlign::Centre);
   label->setWidth(kDialogLabelWidth);
+  if (size.h > kQuestionSize.h) label->setTextSize(kExplanationTextSize);
   label->setText(message);
 }
 

@@ -14,6 +14,7 @@
 #include "NodeTexts.h"
 #include "SceneRig.h"
 #include "api/ApiCallType.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -299,6 +300,24 @@ TEST_F(QuestPage, ExplainsTheQuestsOnceAtTheTutorialsQuestStep) {
   EXPECT_EQ(game.playerStatus.tutorialProgress, TUTORIAL_BATTLE_1);
   ASSERT_EQ(openDialogs(quest->rootLayer()).size(), 1u);
   EXPECT_TRUE(has(quest->rootLayer(), SceneQuest::kTutorialText));
+  // The explanation keeps its own lines and stays between the window's top and its button.
+  engine::TextLabel* explanation = nullptr;
+  walk(quest->rootLayer(), [&](engine::Node* n) {
+    auto* label = dynamic_cast<engine::TextLabel*>(n);
+    if (label && label->text() == SceneQuest::kTutorialText) explanation = label;
+  });
+  ASSERT_NE(explanation, nullptr);
+  DialogLayer* dialog = openDialogs(quest->rootLayer()).front();
+  engine::Node* window = dialog->menu()->parent();
+  const auto worldBox = [](engine::Node* n) { return n->worldTransform().boundingBox({0, 0, n->contentSize().w, n->contentSize().h}); };
+  const engine::Rect2 text = worldBox(explanation), frame = worldBox(window);
+  float buttonTop = 0;
+  for (const auto& button : dialog->menu()->children()) buttonTop = std::max(buttonTop, worldBox(button.get()).maxY());
+  EXPECT_EQ(explanation->lineCount(), 10);
+  EXPECT_LE(text.maxY(), frame.maxY());
+  EXPECT_GE(text.y, buttonTop);
+  EXPECT_GE(text.x, frame.x);
+  EXPECT_LE(text.maxX(), frame.maxX());
   shoot("quest_page_tutorial.png");
   answer("O K");
   quest->Reflesh();
