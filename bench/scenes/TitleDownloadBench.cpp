@@ -3,8 +3,9 @@
 // client, until the last answer is in. Each iteration also replays the same
 // requests one after another on one kept-alive connection; "x_replay" is the
 // download's time over the replay's, what the client adds to the bare bytes.
-// The images are stored as they come, each written through to the disk; the
-// "memory" run keeps the game's files on a memory file system, so that it
+// The images are stored as they come, as the game stores them. The "disk" run
+// keeps the game's files in /var/tmp, which stays on the disk where /tmp may be
+// a memory file system; the "memory" run keeps them in /dev/shm, so that it
 // measures the transfers alone.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -133,12 +134,12 @@ double replayOnOneConnection(const std::vector<Sent>& requests) {
   return secondsSince(start);
 }
 
-// The harness makes its folder under TMPDIR; nullptr leaves it as it was.
+// The harness makes its folder under TMPDIR.
 class FilesIn {
  public:
   explicit FilesIn(const char* dir) {
     if (const char* old = std::getenv("TMPDIR")) saved_ = old;
-    if (dir) setenv("TMPDIR", dir, 1);
+    setenv("TMPDIR", dir, 1);
   }
   ~FilesIn() {
     if (saved_.empty()) {
@@ -182,7 +183,7 @@ void TitleFirstStartDownload(benchmark::State& state, const char* storage) {
   state.counters["replay_ms"] = benchmark::Counter(replay * 1000, benchmark::Counter::kAvgIterations);
   state.counters["x_replay"] = replay > 0 ? download / replay : 0;
 }
-BENCHMARK_CAPTURE(TitleFirstStartDownload, disk, nullptr)
+BENCHMARK_CAPTURE(TitleFirstStartDownload, disk, "/var/tmp")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

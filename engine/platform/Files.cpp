@@ -151,9 +151,9 @@ std::string Files::readBytes(const std::string& path) const {
   return out.str();
 }
 
-bool Files::writeBytes(const std::string& path, const std::string& bytes) const {
+bool Files::writeBytes(const std::string& path, const std::string& bytes, Durability durability) const {
   const std::string full = resolveForWrite(path);
-  return !full.empty() && writeAtomically(full, bytes);
+  return !full.empty() && writeAtomically(full, bytes, 0644, durability);
 }
 
 namespace {
@@ -164,14 +164,14 @@ constexpr size_t kRandomChars = 6;
 
 }  // namespace
 
-bool Files::writeAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+bool Files::writeAtomically(const std::string& path, const std::string& bytes, mode_t mode, Durability durability) {
   std::string temp = path + kTemporaryMark + std::string(kRandomChars, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool written = writeAll(fd, bytes) && (durability == Durability::Cached || ::fsync(fd) == 0);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     log("Files: cannot write %s: %s", path.c_str(), std::strerror(errno));

@@ -39,15 +39,25 @@ class Files {
   // The whole file; empty when it is missing or unreadable.
   std::string readBytes(const std::string& path) const;
   std::string readText(const std::string& path) const { return readBytes(path); }
-  // Replaces the file atomically (temporary file, fsync, rename).
-  bool writeBytes(const std::string& path, const std::string& bytes) const;
+  // What a write waits for. Either way the file is replaced atomically, through a temporary
+  // file beside it and a rename: a reader finds the old file or the whole new one, never a
+  // part, and a write cut short leaves only its temporary file behind.
+  enum class Durability {
+    // Flushed to the disk before the rename: the new file outlives a power cut.
+    Synced,
+    // Left to the kernel to write back, for files the game fetches again when they are lost;
+    // after a power cut one may be missing or empty, which reads as no image.
+    Cached,
+  };
+  bool writeBytes(const std::string& path, const std::string& bytes, Durability durability = Durability::Synced) const;
   int64_t fileSize(const std::string& path) const;  // -1 when missing
 
   static bool isSafeName(const std::string& name);  // no ".." component, no leading "/"
   static bool hasParentStep(const std::string& path);
   // Writes bytes to path through a temporary file beside it; false on any failure. The file
   // gets the mode, whatever the umask.
-  static bool writeAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0644);
+  static bool writeAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0644,
+                              Durability durability = Durability::Synced);
   // Deletes the temporary files that writes of path interrupted by a kill left beside it.
   static void removeStaleTemporaries(const std::string& path);
 

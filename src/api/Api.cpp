@@ -644,7 +644,8 @@ void Api::getImageCallback(const engine::HttpReply& reply) {
   if (!UnitImages::splitImageUrl(reply.request->url(), folder, file)) return;
   ensureFolder(folder);
   // An empty body is no image: stored, it would look present for good.
-  if (reply.body.empty() || !engine::Files::shared().writeBytes(UnitImages::localPath(folder, file), reply.body)) {
+  if (reply.body.empty() || !engine::Files::shared().writeBytes(UnitImages::localPath(folder, file), reply.body,
+                                                                 engine::Files::Durability::Cached)) {
     engine::log("Api: cannot write %s/%s", folder.c_str(), file.c_str());
     versionToRecord.clear();
     stopWait_CB(imageCallback, 500);

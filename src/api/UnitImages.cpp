@@ -76,7 +76,9 @@ void UnitImages::getImageCallback(const engine::HttpReply& reply) {
   if (reply.status == 200 && !reply.body.empty()) {
     ++return_counter_now;
     ensureFolder(folder);
-    bool written = engine::Files::shared().writeBytes(localPath(folder, file), reply.body);
+    // A lost image is fetched again, so the write does not stall the frame waiting for the disk.
+    bool written =
+        engine::Files::shared().writeBytes(localPath(folder, file), reply.body, engine::Files::Durability::Cached);
     if (!written) engine::log("Api2: cannot write %s/%s", folder.c_str(), file.c_str());
     imageError[folder][index] = written ? 0 : 2;
   } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ApiRig.h"
 #include "api/UnitImages.h"
 #include "engine/base/ReleasePool.h"
@@ -81,6 +83,35 @@ TEST(Images, AFileThatCannotBeWrittenIsErrorTwoButCountsAsFetched) {
   EXPECT_EQ(fetched, 1);
   EXPECT_EQ(Api2::getCutinImagesError(), 2);
   EXPECT_EQ(Api2::getCutinImagesStatus(), API_STATUS_FINISHED);
+}
+
+// A kill between the write of an image's temporary file and its rename leaves the
+// temporary behind; whole or not, it is no image: the image is missing, and fetched.
+TEST(Images, AWriteCutShortIsNeverReadAsAnImageAndTheImageIsFetchedAgain) {
+  ApiRig rig;
+  auto png = engine::Bitmap(5, 3, {40, 50, 60, 255}).toPng();
+  std::string enciphered(png.begin(), png.end());
+  Cipher::crypt(enciphered, *CipherKey::forImage("cutin", 12));
+  rig.storeImages("cutin", "unit_cut_", 1, 135);
+  const std::string path = UnitImages::localPath("cutin", "unit_cut_00012.enc");
+  std::remove(path.c_str());
+  for (const char* leftover : {".tmp-a1B2c3", ".tmp-Zz09Yy"}) {
+    std::ofstream(path + leftover, std::ios::binary) << enciphered.substr(0, enciphered.size() / 2);
+  }
+  std::ofstream(path + ".tmp-q8R7s6", std::ios::binary) << enciphered;  // written whole, never renamed
+  EXPECT_FALSE(Api2::readImage("cutin", "unit_cut_00012.enc"));
+
+  rig.scripted->script(imageUrl("cutin", "unit_cut_", 12), {200, enciphered, 1});
+  Api2::getCutinImages();
+  ASSERT_EQ(rig.scripted->sent().size(), 1u);
+  EXPECT_EQ(rig.scripted->sent().front()->url(), imageUrl("cutin", "unit_cut_", 12));
+  rig.steps(1);
+  EXPECT_EQ(Api2::getCutinImagesError(), 0);
+  EXPECT_EQ(engine::Files::shared().readBytes(path), enciphered);
+  auto bitmap = UnitImages::decodeImage("cutin", "unit_cut_00012.enc");
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width(), 5);
+  EXPECT_EQ(bitmap->pixel(4, 2).b, 60);
 }
 
 TEST(Images, TheCallbackParsesFolderAndNumberFromTheUrl) {

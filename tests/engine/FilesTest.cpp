@@ -1,9 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
 
 #include "TempDir.h"
 #include "engine/platform/Files.h"
 
 using engine::Files;
+
+namespace {
+
+std::set<std::string> entriesOf(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+}  // namespace
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -68,4 +82,26 @@ TEST_F(FilesTest, BinaryRoundTripSizesAndMissingFiles) {
   EXPECT_EQ(files.fileSize(path + ".none"), -1);
   EXPECT_EQ(files.readText("DataTable/unittable.csv"), "");
   EXPECT_FALSE(files.writeBytes(root.path() + "no/such/dir/file", "x"));
+}
+
+TEST_F(FilesTest, EitherDurabilityReplacesTheFileWholeAndLeavesNoTemporary) {
+  struct Case {
+    const char* name;
+    Files::Durability durability;
+  } cases[] = {{"synced", Files::Durability::Synced}, {"cached", Files::Durability::Cached}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.path() + "unit_cut_00001.enc";
+    const std::string bytes("\x00enciphered\xff", 12);
+    ASSERT_TRUE(files.writeBytes(path, "old content, longer than the new", c.durability));
+    ASSERT_TRUE(files.writeBytes(path, bytes, c.durability));
+    EXPECT_EQ(files.readBytes(path), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"unit_cut_00001.enc"});
+    EXPECT_FALSE(files.writeBytes(dir.path() + "no/such/dir/file", "x", c.durability));
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"unit_cut_00001.enc"});
+  }
 }
