@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -93,12 +97,35 @@ struct Taps {
 
 // Four channels in one register where the target has them.
 using Lanes = float __attribute__((vector_size(16)));
-using IntLanes = int32_t __attribute__((vector_size(16)));
+
+// A pixel's four bytes as four lanes, and back with rounding and saturation.
+inline Lanes unpack(const uint8_t* p) {
+#if defined(__SSE2__)
+  int32_t word;
+  std::memcpy(&word, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  return Lanes(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero)));
+#else
+  return Lanes{float(p[0]), float(p[1]), float(p[2]), float(p[3])};
+#endif
+}
+
+inline void pack(Lanes v, uint8_t* out) {
+#if defined(__SSE2__)
+  const __m128i i = _mm_cvttps_epi32(__m128(v + 0.5f));
+  const int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(i, i), _mm_packs_epi32(i, i)));
+  std::memcpy(out, &word, 4);
+#else
+  for (int i = 0; i < 4; ++i) out[i] = uint8_t(std::min(v[i] + 0.5f, 255.f));
+#endif
+}
 
 // A texel premultiplied: r, g and b times alpha, and alpha times 255.
 inline Lanes premultiplied(const uint8_t* p) {
-  const IntLanes v = {p[0], p[1], p[2], 255};
-  return __builtin_convertvector(v, Lanes) * float(p[3]);
+  Lanes v = unpack(p);
+  const float alpha = v[3];
+  v[3] = 255.f;
+  return v * alpha;
 }
 
 // The tint folded into the scale of premultiplied texels: r, g and b come
@@ -175,11 +202,7 @@ inline void blendSum(uint8_t* out, Lanes sum, const TintScale& tint, BlendMode m
   if (c[3] <= 0) return;
   const float keep = 1 - c[3] * (1.f / 255.f);
   const Lanes keeps = mode == BlendMode::Additive ? Lanes{1, 1, 1, keep} : Lanes{keep, keep, keep, keep};
-  const IntLanes dst = {out[0], out[1], out[2], out[3]};
-  Lanes v = c + __builtin_convertvector(dst, Lanes) * keeps + 0.5f;
-  v = v < 255.f ? v : 255.f;
-  const IntLanes result = __builtin_convertvector(v, IntLanes);
-  for (int i = 0; i < 4; ++i) out[i] = uint8_t(result[i]);
+  pack(c + unpack(out) * keeps, out);
 }
 
 // Four taps of texels: skipped when all are transparent, mixed straight
