@@ -20,6 +20,7 @@
 #include "engine/net/ScriptedTransport.h"
 #include "engine/nodes/Menu.h"
 #include "scenes/SceneLogo.h"
+#include "scenes/SceneTop.h"
 #include "scenes/StoreKeys.h"
 #include "scenes/developer/ApiDebug.h"
 #include "ui/PageAndScrollLayer.h"
@@ -226,4 +227,14 @@ TEST_F(DeveloperScene, Gallery) {
   press(scene, ApiDebug::kEraseButton);
   rig.seconds(0.3);
   EXPECT_TRUE(rig.h.screenshot(testres::galleryPath("developer_scene_erase.png")));
+}
+
+TEST_F(DeveloperScene, TheHubsDebugHookOpensIt) {
+  rig.h.run(engine::Scene::create());
+  SceneTop* hub = SceneTop::create();
+  ASSERT_NE(hub, nullptr);
+  rig.h.stage().runningScene()->add(hub);
+  hub->DebugMode();
+  rig.h.step(2);
+  EXPECT_NE(rig.running<ApiDebug>(), nullptr);
 }
