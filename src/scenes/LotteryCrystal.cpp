@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/UnitData.h"
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/base/Make.h"
@@ -61,10 +60,9 @@ bool LotteryCrystal::build(const std::vector<int>& units) {
 
 // The crystal screen shows at most as many medals as it has places for.
 void LotteryCrystal::addMedals(const std::vector<int>& units) {
-  const UnitData& data = UnitData::getInstance();
   const size_t shown = std::min(units.size(), LotteryReveal::kMaxUnits);
   for (size_t i = 0; i < shown; ++i) {
-    engine::Sprite* medal = data.DrawUnitMedal(engine::Sprite::create(), LotteryReveal::kPositions[i], units[i], true);
+    engine::Sprite* medal = LotteryReveal::medalCentredAt(LotteryReveal::kPositions[i], units[i]);
     if (!medal) continue;
     medal->setCascadeOpacity(true);
     if (!options_.medalsShown) medal->setOpacity(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/UnitData.h"
+#include "data/UnitDrawing.h"
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/base/Make.h"
@@ -41,6 +42,17 @@ double LotteryReveal::revealTime(size_t n) {
   const size_t shown = std::min(n, kMaxUnits);
   if (shown == 0) return 0;
   return kUnitInterval * static_cast<double>(shown - 1) + kFadeInTime + kHoldTime + kFadeOutTime;
+}
+
+// The medal's pictures start at its bottom left; sized as the medal, it can
+// be placed by its middle.
+engine::Sprite* LotteryReveal::medalCentredAt(engine::Vec2 place, int unitId) {
+  engine::Sprite* medal = engine::Sprite::create();
+  medal->setContentSize(UnitDrawing::kMedalSize);
+  if (!UnitData::getInstance().DrawUnitMedal(medal, {0, 0}, unitId, true)) return nullptr;
+  medal->setAnchor({0.5f, 0.5f});
+  medal->setPosition(place);
+  return medal;
 }
 
 LotteryReveal* LotteryReveal::open(const std::vector<int>& units, Options options) {
@@ -135,9 +147,7 @@ void LotteryReveal::addUnit(size_t i, int unitId, bool last) {
       parts_.push_back(part);
     }
   }
-  if (engine::Sprite* medal = UnitData::getInstance().DrawUnitMedal(engine::Sprite::create(), kPositions[10 + i],
-                                                                      unitId, true)) {
-    medal->setAnchor({0.5f, 0.5f});
+  if (engine::Sprite* medal = medalCentredAt(kPositions[10 + i], unitId)) {
     medal->setCascadeOpacity(true);
     medal->setOpacity(0);
     window_->add(medal);

@@ -47,6 +47,8 @@ class LotteryReveal : public LotteryScreen {
   static LotteryReveal* open(const std::vector<int>& units, Options options);
   // Seconds from the start to the caption, for n units.
   static double revealTime(size_t n);
+  // A unit's medal with one stone, its middle at the given place.
+  static engine::Sprite* medalCentredAt(engine::Vec2 place, int unitId);
 
   explicit LotteryReveal(Options options) : options_(std::move(options)) {}
 

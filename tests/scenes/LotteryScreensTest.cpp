@@ -164,3 +164,26 @@ TEST_F(LotteryScreens, TheStarterAnswerGivesItsUnitsAndTheFirstBecomesTheLeader)
   cards.clear();
   EXPECT_EQ(SceneUserRegist::protectText(2), "");
 }
+
+// Each medal's face sits with its middle on its place, on both screens.
+TEST_F(LotteryScreens, TheMedalsAreCentredOnTheirPlaces) {
+  const auto faceCentre = [](engine::Node* medal) {
+    engine::Node* face = medal->children().front().get();
+    return medal->localTransform().boundingBox(face->boundingBox()).centre();
+  };
+  LotteryCrystal::Options crystalOptions;
+  crystalOptions.parent = layer;
+  crystalOptions.armatureName = LotteryCrystal::shopArmature(11);
+  crystalOptions.armatureFile = LotteryCrystal::armatureFileOf(crystalOptions.armatureName);
+  engine::RcPtr<LotteryCrystal> crystal = LotteryCrystal::open({1, 2, 3}, crystalOptions);
+  ASSERT_TRUE(crystal);
+  for (size_t i = 0; i < crystal->medals().size(); ++i)
+    EXPECT_EQ(faceCentre(crystal->medals()[i]), LotteryReveal::kPositions[i]) << i;
+
+  LotteryReveal::Options revealOptions;
+  revealOptions.parent = layer;
+  engine::RcPtr<LotteryReveal> reveal = LotteryReveal::open({1, 2, 3}, revealOptions);
+  ASSERT_TRUE(reveal);
+  for (size_t i = 0; i < reveal->medals().size(); ++i)
+    EXPECT_EQ(faceCentre(reveal->medals()[i]), LotteryReveal::kPositions[10 + i]) << i;
+}
