@@ -36,20 +36,30 @@ class NewPlayerWalk : public WalkRig {
   bool titleReady(SceneTitle* title) {
     return until([&] { return title->state() == SceneTitle::TITLE_WAITING_TAP; });
   }
+  // A start up to the title's tap, showing the user id.
+  void throughTheTitle(const std::string& userId, const std::string& name) {
+    SceneTitle* title = startTheGame();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(titleReady(title));
+    rig.h.step(10);  // the data window shrinks away
+    EXPECT_TRUE(texts(title).count(userId)) << name;
+    shoot(name);
+    rig.h.tap(kCentre);
+  }
 
   // The name, the colour and its starters, up to the hub.
-  void registerWithColour(int colour) {
+  void registerWithColour(int colour, const std::string& name = kName) {
     R* regist = nullptr;
     ASSERT_TRUE(until([&] { return (regist = rig.running<R>()) != nullptr && !rig.h.stage().fading(); }));
     rig.h.step(10);
     shoot("registration_name");
     tapCentre(regist->nameField());
     ASSERT_TRUE(regist->nameField()->editing());
-    rig.h.typeText(kName);
+    rig.h.typeText(name);
     rig.h.step();
     ASSERT_TRUE(tapButtonIn(regist->nameLayer(), R::kOkButton));
     ASSERT_TRUE(until([&] { return regist->state() == R::REGIST_STARTER && regist->colourPages(); }));
-    EXPECT_EQ(server().user()["name"].GetString(), std::string(kName));
+    EXPECT_EQ(server().user()["name"].GetString(), name);
     EXPECT_EQ(server().units().Size(), 0u);
 
     ASSERT_TRUE(until([&] { return dialogShowing(regist->colourLayer(), R::kColourText); }));
@@ -224,12 +234,13 @@ class NewPlayerWalk : public WalkRig {
 
   // Step 40: the shop's lottery menu, its explanation and the tutorial's
   // lottery, whose first answer is lost on the way back.
-  void tutorialLottery() {
+  // Up to the tutorial lottery's price question.
+  void askForTutorialLottery(SceneShop*& shop) {
     SceneTop* hub = settledHub();
     ASSERT_NE(hub, nullptr);
     tapCentre(hub->menuItem(SceneTop::MENU_SHOP));
     ASSERT_TRUE(until([&] { return hub->currentPage() == PAGE_SHOP && !hub->switchLocked(); }));
-    auto* shop = dynamic_cast<SceneShop*>(hub->page(PAGE_SHOP));
+    shop = dynamic_cast<SceneShop*>(hub->page(PAGE_SHOP));
     ASSERT_NE(shop, nullptr);
     rig.seconds(0.3);
     shoot("shop_menu");
@@ -245,13 +256,17 @@ class NewPlayerWalk : public WalkRig {
       if (auto* p = dynamic_cast<PageAndScrollLayer*>(n)) pages = p;
     });
     ASSERT_NE(pages, nullptr);
+    tapCentre(pages->getButtonSprite(0, 0));
+    ASSERT_TRUE(until([&] { return dialogShowing(shop->rootLayer(), SceneShop::priceQuestion(100, 0)); }));
+    shoot("shop_lottery_price");
+  }
+  void tutorialLottery() {
+    SceneShop* shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askForTutorialLottery(shop));
     const WalkServer before = server();
     const int gold = before.user()["gold"].GetInt();
     const unsigned units = before.units().Size();
     plantFault("lottery/doLottery", "drop");
-    tapCentre(pages->getButtonSprite(0, 0));
-    ASSERT_TRUE(until([&] { return dialogShowing(shop->rootLayer(), SceneShop::priceQuestion(100, 0)); }));
-    shoot("shop_lottery_price");
     ASSERT_TRUE(closeNewestDialog(shop->rootLayer()));
     ASSERT_TRUE(until([&] { return shop->apiManager().getNetworkState() == NETWORK_IDLE && shop->crystal(); }));
     EXPECT_EQ(step(), TUTORIAL_GACHA_RESULT);
@@ -509,13 +524,10 @@ class NewPlayerWalk : public WalkRig {
     const int gold = GameStatus::getInstance().playerStatus.gold;
     restartTheClient();
     EXPECT_EQ(engine::Prefs::shared().getString("TutorialProgress"), "99");
-    SceneTitle* title = startTheGame();
-    ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(titleReady(title));
-    rig.h.step(10);
+    const std::string shownId = engine::Prefs::shared().getString("Title_UserID");
+    EXPECT_NE(shownId, "未登録");
+    ASSERT_NO_FATAL_FAILURE(throughTheTitle(shownId, "title_again"));
     EXPECT_EQ(step(), TUTORIAL_END);
-    shoot("title_again");
-    rig.h.tap(kCentre);
     SceneTop* hub = settledHub();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->currentPage(), PAGE_TOP);
@@ -531,6 +543,26 @@ class NewPlayerWalk : public WalkRig {
     std::vector<std::string> book;
     for (const auto& unit : end.book().GetObject()) book.push_back(unit.name.GetString());
     EXPECT_EQ(book, (std::vector<std::string>{"1", "2", "13", "17", "111"}));
+  }
+
+  // The first tutorial battle, won on the board.
+  void firstBattle() {
+    DuelScene* duel = enterBattle(1);
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->getTutorialNum(), 0);  // counted from 0
+    ASSERT_TRUE(winBattle(duel));
+    EXPECT_EQ(step(), TUTORIAL_GACHA_START);
+    EXPECT_EQ(server().clears()["1"].GetInt(), 1);
+    ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
+    shoot("hub_after_battle_1");
+  }
+  // A first start up to the hub after battle 1.
+  void newPlayerAfterTheFirstBattle() {
+    ASSERT_NO_FATAL_FAILURE(throughTheTitle("未登録", "title"));
+    ASSERT_NO_FATAL_FAILURE(registerWithColour(1));
+    ASSERT_NO_FATAL_FAILURE(deckLesson());
+    ASSERT_NO_FATAL_FAILURE(questPage());
+    ASSERT_NO_FATAL_FAILURE(firstBattle());
   }
 };
 
@@ -555,13 +587,7 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheTutorialToARestart) {
   // The player starts the game again; a single 500 is sent again unseen.
   restartTheClient();
   plantFault("unit/getUnits", "500");
-  title = startTheGame();
-  ASSERT_NE(title, nullptr);
-  ASSERT_TRUE(titleReady(title));
-  rig.h.step(10);
-  EXPECT_TRUE(texts(title).count("未登録"));
-  shoot("title");
-  rig.h.tap(kCentre);
+  ASSERT_NO_FATAL_FAILURE(throughTheTitle("未登録", "title"));
   ASSERT_NO_FATAL_FAILURE(registerWithColour(1));
   EXPECT_EQ(step(), TUTORIAL_DECK_START);
   ASSERT_NO_FATAL_FAILURE(deckLesson());
@@ -569,15 +595,7 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheTutorialToARestart) {
   EXPECT_EQ(server().userCount(), 1);
   EXPECT_EQ(server().units().Size(), 2u);
 
-  // The first tutorial battle, won on the board.
-  DuelScene* duel = enterBattle(1);
-  ASSERT_NE(duel, nullptr);
-  EXPECT_EQ(duel->getTutorialNum(), 0);  // counted from 0
-  ASSERT_TRUE(winBattle(duel));
-  EXPECT_EQ(step(), TUTORIAL_GACHA_START);
-  EXPECT_EQ(server().clears()["1"].GetInt(), 1);
-  ASSERT_NO_FATAL_FAILURE(leaveWonBattle(duel));
-  shoot("hub_after_battle_1");
+  ASSERT_NO_FATAL_FAILURE(firstBattle());
   ASSERT_NO_FATAL_FAILURE(tutorialLottery());
   ASSERT_NO_FATAL_FAILURE(synthesisAndEvolution());
   ASSERT_NO_FATAL_FAILURE(secondBattle());
@@ -585,4 +603,32 @@ TEST_F(NewPlayerWalk, FromAFirstStartThroughTheTutorialToARestart) {
   ASSERT_NO_FATAL_FAILURE(deckEdit());
   ASSERT_NO_FATAL_FAILURE(thirdBattle());
   ASSERT_NO_FATAL_FAILURE(restartAfterTheTutorial());
+}
+
+// Killed while the drawn units are being reloaded: the server drew and charged
+// once; the next start, with the tutorial unfinished, begins at registration.
+TEST_F(NewPlayerWalk, AClientKilledBetweenTheLotteryAndItsReloadStartsOverWithTheDrawChargedOnce) {
+  ASSERT_NO_FATAL_FAILURE(newPlayerAfterTheFirstBattle());
+  SceneShop* shop = nullptr;
+  ASSERT_NO_FATAL_FAILURE(askForTutorialLottery(shop));
+  const WalkServer before = server();
+  const int gold = before.user()["gold"].GetInt();
+  const unsigned units = before.units().Size();
+  plantFault("unit/getUserUnits", "delay", 2);
+  ASSERT_TRUE(closeNewestDialog(shop->rootLayer()));
+  ASSERT_TRUE(until([&] { return server().units().Size() == units + 5; }));
+  EXPECT_EQ(GameStatus::getInstance().playerCards.size(), units) << "the reload is still on its way";
+  shoot("killed_during_reload");
+  const std::string killed = GameStatus::getInstance().userIdStr;
+  restartTheClient();
+
+  ASSERT_NO_FATAL_FAILURE(throughTheTitle("未登録", "title_after_kill"));
+  ASSERT_NO_FATAL_FAILURE(registerWithColour(1, "再開"));
+  ASSERT_NO_FATAL_FAILURE(deckLesson());
+  // The player who was killed keeps one draw, paid once; the new one starts afresh.
+  const WalkServer old(killed);
+  EXPECT_EQ(old.units().Size(), units + 5);
+  EXPECT_EQ(old.user()["gold"].GetInt(), gold - 100);
+  EXPECT_EQ(server().userCount(), 2);
+  EXPECT_EQ(server().units().Size(), 2u);
 }

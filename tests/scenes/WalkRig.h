@@ -41,9 +41,9 @@
 class WalkServer {
  public:
   using Doc = rapidjson::Value;
-  WalkServer() {
+  explicit WalkServer(const std::string& idStr = GameStatus::getInstance().userIdStr) {
     ControlInterface control(loopbackServer().core());
-    doc_.Parse(control.state(GameStatus::getInstance().userIdStr).c_str());
+    doc_.Parse(control.state(idStr).c_str());
   }
   bool hasPlayer() const { return doc_.IsObject() && doc_.HasMember("user"); }
   const Doc& user() const { return member("user"); }
@@ -102,6 +102,7 @@ class WalkRig : public ::testing::Test {
   // The application ends and starts again: only what the store wrote to its
   // file and what the server holds are left.
   void restartTheClient() {
+    engine::Http::shared().setTransport(std::make_shared<engine::CurlTransport>());  // answers on the way are lost
     engine::Prefs& store = engine::Prefs::shared();
     store.setPath(store.path());
     GameStatus::getInstance() = GameStatus();
