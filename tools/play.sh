@@ -2,9 +2,9 @@
 # Builds the game and its local server, starts the server and runs the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset default >/dev/null
-cmake --build --preset default
-build=build/default
+cmake --preset play >/dev/null
+cmake --build --preset play
+build=build/play
 data="${XDG_DATA_HOME:-$HOME/.local/share}/quillmar-of-varnel"
 mkdir -p "$data"
 server_pid=""
