@@ -200,6 +200,7 @@ void SceneDeck::ModeSet(int mode) {
       setTargetView(false);
       targetPanel_->setVisible(false);
       tradeListLayer_->setVisible(true);
+      TradeLayerInit();
       break;
     case MODE_MENU:
       editor_.mode = MODE_MENU;

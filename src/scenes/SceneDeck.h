@@ -11,7 +11,8 @@
 // flicks, panels), SceneDeckSort.cpp (sort dialog), SceneDeckProtect.cpp
 // (leader and favourite), SceneDeckTutorial.cpp (the lessons' texts),
 // SceneDeckSell.cpp (selling), SceneDeckCompose.cpp (synthesis, evolution and
-// skill opening) and SceneDeckProduction.cpp (their productions and results).
+// skill opening), SceneDeckProduction.cpp (their productions and results) and
+// SceneDeckTrade.cpp (the trade list and the trade mode).
 #include <array>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 class DecorateLabel;
+class PageAndScrollLayer;
 
 class SceneDeck : public HubPage {
  public:
@@ -132,6 +134,8 @@ class SceneDeck : public HubPage {
   // The production of a DeckStrengthening::Kind, then its result screen (SceneDeckProduction.cpp).
   void UnitComposeProduction(int kind);
   void UnitComposeResult(int kind);
+  // The trade list's pages, one per offered unit (SceneDeckTrade.cpp).
+  void TradeLayerInit();
 
   int mode() const { return editor_.mode; }
   int frontBox() const { return frontBox_; }
@@ -146,6 +150,8 @@ class SceneDeck : public HubPage {
   engine::Node* statusPanel() const { return statusPanel_; }
   engine::Sprite* sortButton() const { return sortButton_; }
   engine::Layer* menuLayer(int which) const { return menus_[which]; }
+  // Null until the trade list is first shown.
+  PageAndScrollLayer* tradeList() const { return tradeList_; }
   engine::MenuButton* actionButton(int action) const { return actions_[action]; }
   const MedalBox& medalBox(int box) const { return boxes_[box]; }
   const DrawMedalSprite& targetMedal() const { return targetMedal_; }
@@ -214,6 +220,8 @@ class SceneDeck : public HubPage {
   void showComposeFigures(const GameStatus::PlayerCardData& card);
   // SceneDeckProduction.cpp
   void onComposeResultTouched();
+  // SceneDeckTrade.cpp
+  void onTradeUnitPicked(size_t index);
   // SceneDeckTutorial.cpp
   // Shows the step's text, on the dialog layer or the given parent, and moves the step on.
   void showTutorialText(int step, engine::Node* parent = nullptr);
@@ -246,6 +254,7 @@ class SceneDeck : public HubPage {
   // Deck menu, synthesis menu, edit menu.
   std::array<engine::Layer*, 3> menus_ = {};
   engine::Layer* tradeListLayer_ = nullptr;
+  PageAndScrollLayer* tradeList_ = nullptr;
   std::array<MedalBox, 2> boxes_;
 
   // Kept past its closing, so the page never holds a freed dialog.

@@ -464,6 +464,50 @@ TEST_F(DeckRules, StrengtheningButtonsFollowTargetAndMaterials) {
   EXPECT_FALSE(DeckButtons::decide({half}, nullptr, TUTORIAL_END, units).sell);
 }
 
+TEST_F(DeckRules, TheTradeButtonWantsAMaterialOfTheTargetsTradeRarity) {
+  // 30 asks for trade rarity 4; 31 asks for none, as every unit of the
+  // server's master does; 40 to 42 are materials of rarity2 4, 0 and 5; 43 is
+  // a grade-1 unit asking for 4.
+  units.unitTable.push_back(row(30, 1, 2));
+  units.unitTable.back().tradeRarity = 4;
+  units.unitTable.push_back(row(31, 1, 2));
+  const int rarities[] = {4, 0, 5};
+  for (int i = 0; i < 3; ++i) {
+    units.unitTable.push_back(row(40 + i, 1, 1));
+    units.unitTable.back().rarity2 = static_cast<uint8_t>(rarities[i]);
+  }
+  units.unitTable.push_back(row(43, 1, 1));
+  units.unitTable.back().tradeRarity = 4;
+  const DeckMedal asking{card(1, 30)};
+  const DeckMedal unasked{card(1, 31)};
+  const DeckMedal partner{card(2, 40)};
+  const DeckMedal plain{card(3, 41)};
+  const DeckMedal other{card(4, 42)};
+  struct Case {
+    const char* what;
+    DeckMedal target;
+    std::vector<DeckMedal> materials;
+    int step;
+    bool trade;
+  } cases[] = {
+      {"no materials", asking, {}, TUTORIAL_END, false},
+      {"the rarity asked for", asking, {partner}, TUTORIAL_END, true},
+      {"among other materials", asking, {plain, other, partner}, TUTORIAL_END, true},
+      {"another rarity", asking, {plain, other}, TUTORIAL_END, false},
+      {"a target asking for none, with a material of none", unasked, {plain}, TUTORIAL_END, false},
+      {"a target asking for none, with a partner", unasked, {partner}, TUTORIAL_END, false},
+      {"a grade-1 target still trades", DeckMedal{card(1, 43)}, {partner}, TUTORIAL_END, true},
+      {"during the evolution lesson", asking, {partner}, TUTORIAL_EVOLVE, true},
+      {"second battle", asking, {partner}, TUTORIAL_BATTLE_2, false},
+  };
+  for (const Case& c : cases) {
+    DeckTab materials;
+    materials.medals = c.materials;
+    EXPECT_EQ(DeckButtons::decide({c.target}, &materials, c.step, units).trade, c.trade) << c.what;
+  }
+  EXPECT_FALSE(DeckButtons::decide({}, nullptr, TUTORIAL_END, units).trade);
+}
+
 TEST_F(DeckRules, ProtectRequestsListEveryOwnedUnit) {
   game.playerCards = {card(10, 1, 0, GameStatus::PROTECT_LEADER), card(11, 2, 0, GameStatus::PROTECT_FAVORITE),
                       card(70000, 3, 0, 3)};

@@ -279,7 +279,7 @@ void addDeckPage(Catalogue& c) {
     const char* text;
   };
   // Tags on a box's left edge, read top to bottom.
-  for (Caption cap : {Caption{10, "所持一覧"}, {12, "素材"}, {13, "売却"}, {14, "トレード素材"}, {15, "図鑑"}, {16, "デッキ"}}) {
+  for (Caption cap : {Caption{10, "所持一覧"}, {12, "素材"}, {13, "売却"}, {14, "交換"}, {15, "図鑑"}, {16, "デッキ"}}) {
     c.add("deck_txt_" + two(cap.n) + ".png", [=] { return verticalTag(cap.text); });
   }
   addSortIcons(c);
