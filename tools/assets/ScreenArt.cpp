@@ -106,6 +106,8 @@ Canvas pageArrow(bool right) {
 }
 
 // A narrow plate whose caption runs downwards, one character under the other.
+// A box behind the other shows only the top 64 pixels of its tag, so a long
+// caption packs its letters closer to stay within them.
 Canvas verticalTag(const std::string& caption) {
   std::vector<std::string> letters;
   for (size_t i = 0; i < caption.size();) {
@@ -114,12 +116,15 @@ Canvas verticalTag(const std::string& caption) {
     letters.push_back(caption.substr(i, n));
     i += n;
   }
-  constexpr int kLetter = 22;
-  constexpr int kInset = 10;
-  Canvas c = Widgets::plate(36, kInset * 2 + kLetter * static_cast<int>(letters.size()), "", 18, SLATE);
-  for (size_t i = 0; i < letters.size(); ++i)
-    Lettering::draw(c, letters[i] == "ー" ? "｜" : letters[i], 18, kInset + kLetter / 2 + kLetter * static_cast<int>(i),
-                    {18, WHITE, withAlpha(INK, 200), 1});
+  constexpr int kMaxHeight = 64;
+  constexpr int kInset = 4;
+  const int count = static_cast<int>(letters.size());
+  const int letter = std::min(18, (kMaxHeight - kInset * 2) / std::max(1, count));
+  const int size = std::min(18, letter + 2);
+  Canvas c = Widgets::plate(36, kInset * 2 + letter * count, "", 18, SLATE);
+  for (int i = 0; i < count; ++i)
+    Lettering::draw(c, letters[size_t(i)] == "ー" ? "｜" : letters[size_t(i)], 18, kInset + letter / 2 + letter * i,
+                    {size, WHITE, withAlpha(INK, 200), 1});
   return c;
 }
 
