@@ -85,25 +85,41 @@ void UnitData::setMasterData(const TableRows& units, const TableRows& skills) {
   unitTable = std::move(rows);
 }
 
+namespace {
+
+// The unit master's fields in the order of the table's columns, made once so that no
+// lookup builds a text of a name.
+const std::vector<std::string> LEADING_FIELDS = {"color_id", "grade", "attack_color_id_1", "attack_color_id_2",
+                                                 "attack_color_id_3", "name", "target_group_id", "author",
+                                                 "description", "book", "skill_icon_id"};
+const std::vector<std::string> SKILL_FIELDS = {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"};
+const std::vector<std::string> PRICE_FIELDS = {"rarity",         "rarity2",        "gold_price",
+                                               "exp_price",      "max_exp",        "syn_gold_price",
+                                               "prg_gold_price", "open_skill_unit_id", "open_skill_gold_price"};
+const std::string SKILL_ID = "skill_id";
+const std::string TRADE_GOLD_PRICE = "trade_gold_price";
+
+}  // namespace
+
 std::vector<std::string> UnitData::masterCells(const TableRows& units, const TableRows& skills,
                                                const std::string& key) {
-  auto cell = [&](const char* field) { return Utility::getMasterItemStr(units, key, field); };
-  std::vector<std::string> cells{key};
-  for (const char* field : {"color_id", "grade", "attack_color_id_1", "attack_color_id_2", "attack_color_id_3",
-                            "name", "target_group_id", "author", "description", "book", "skill_icon_id"}) {
-    cells.push_back(cell(field));
-  }
+  const auto& unit = Utility::masterRow(units, key, LEADING_FIELDS.front());
+  auto cell = [&](const std::string& field) -> const std::string& { return Utility::masterCell(unit, key, field); };
+  std::vector<std::string> cells;
+  cells.reserve(kColumns);
+  cells.push_back(key);
+  for (const auto& field : LEADING_FIELDS) cells.push_back(cell(field));
   cells.insert(cells.end(), 6, "0");
-  const std::string skillId = cell("skill_id");
-  for (int p = 1; p <= 8; ++p) {
-    cells.push_back(skillId == "0" ? "0" : Utility::getMasterItemStr(skills, skillId, "p" + std::to_string(p)));
+  const std::string& skillId = cell(SKILL_ID);
+  if (skillId == "0") {
+    cells.insert(cells.end(), SKILL_FIELDS.size(), "0");
+  } else {
+    const auto& skill = Utility::masterRow(skills, skillId, SKILL_FIELDS.front());
+    for (const auto& field : SKILL_FIELDS) cells.push_back(Utility::masterCell(skill, skillId, field));
   }
-  for (const char* field : {"rarity", "rarity2", "gold_price", "exp_price", "max_exp", "syn_gold_price",
-                            "prg_gold_price", "open_skill_unit_id", "open_skill_gold_price"}) {
-    cells.push_back(cell(field));
-  }
+  for (const auto& field : PRICE_FIELDS) cells.push_back(cell(field));
   cells.push_back("0");
-  cells.push_back(cell("trade_gold_price"));
+  cells.push_back(cell(TRADE_GOLD_PRICE));
   return cells;
 }
 

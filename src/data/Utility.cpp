@@ -42,10 +42,20 @@ std::vector<std::string> Utility::readCSVFile(const std::string& path) {
 }
 
 std::string Utility::getMasterItemStr(const TableRows& table, const std::string& row, const std::string& column) {
+  return masterCell(masterRow(table, row, column), row, column);
+}
+
+const TableRows::mapped_type& Utility::masterRow(const TableRows& table, const std::string& row,
+                                                 const std::string& column) {
   const auto r = table.find(row);
   if (r == table.end()) throw MissingCell(row, column);
-  const auto c = r->second.find(column);
-  if (c == r->second.end()) throw MissingCell(row, column);
+  return r->second;
+}
+
+const std::string& Utility::masterCell(const TableRows::mapped_type& cells, const std::string& row,
+                                       const std::string& column) {
+  const auto c = cells.find(column);
+  if (c == cells.end()) throw MissingCell(row, column);
   return c->second;
 }
 

@@ -17,6 +17,12 @@ class Utility {
 
   // A missing row or field throws MissingCell (an std::out_of_range, "map::at").
   static std::string getMasterItemStr(const TableRows& table, const std::string& row, const std::string& column);
+  // The same in two steps, for a reader that takes many cells of one row: the row, whose
+  // absence names the column looked for, then each cell of it.
+  static const TableRows::mapped_type& masterRow(const TableRows& table, const std::string& row,
+                                                 const std::string& column);
+  static const std::string& masterCell(const TableRows::mapped_type& cells, const std::string& row,
+                                       const std::string& column);
   static int getMasterItemInt(const TableRows& table, const std::string& row, const std::string& column);
   static unsigned long long getMasterItemUll(const TableRows& table, const std::string& row,
                                              const std::string& column);
