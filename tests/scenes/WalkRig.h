@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "engine/nodes/MenuButton.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextField.h"
+#include "engine/platform/backend/sdl/SdlWindow.h"
 #include "scenes/LotteryCrystal.h"
 #include "scenes/LotteryReveal.h"
 #include "scenes/PageId.h"
@@ -72,14 +75,24 @@ class WalkRig : public ::testing::Test {
   static constexpr engine::Vec2 kCentre{320, 480};
 
   WalkRig() {
-    rig.h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{20, 20, 40}));
+    // QV_WALK_WINDOW=1 shows the walk in a window as it runs (a display is needed).
+    if (std::getenv("QV_WALK_WINDOW")) window_ = engine::SdlWindow::open("walk-through", {640, 960}, {});
+    if (window_) {
+      rig.h.stage().setRenderer(window_->createRenderer());
+    } else {
+      rig.h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{20, 20, 40}));
+    }
     std::filesystem::remove_all(shotDir());
     std::filesystem::create_directories(shotDir());
     useLocalServer();
+    // The server's clock stands still, so no stamina comes back however long the walk takes.
+    ControlInterface(loopbackServer().core()).clock("{\"now\":" + std::to_string(std::time(nullptr)) + "}");
     // As the application's launch wires it: the duel reaches the hub through it.
     DuelHubReturn::setHubFactory(&SceneTop::createScene);
   }
   ~WalkRig() override {
+    rig.h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>());  // the window's goes with it
+    window_.reset();
     DuelHubReturn::setHubFactory(nullptr);
     loopbackServer().core().faults.clear();
     writeContactSheet();
@@ -206,5 +219,6 @@ class WalkRig : public ::testing::Test {
     sheet.savePng(shotDir() + kSheet);
   }
   static constexpr const char* kSheet = "contact.png";
+  std::unique_ptr<engine::SdlWindow> window_;
   int shots_ = 0;
 };
