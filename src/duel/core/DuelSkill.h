@@ -117,7 +117,6 @@ class DuelSkill {
   // Targeting steps.
   void FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
                  const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  static int SearchedAreas(const _SKILL_VALUE& entry);
   uint16_t Occupied(int side, const FieldTable& field) const;
   void DropOffField();
   void FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const FieldTable& field);

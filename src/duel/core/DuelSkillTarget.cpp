@@ -107,20 +107,12 @@ uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
   return bits;
 }
 
-// The grade filters on places and the colour filters from 18 keep field candidates only, and
-// the colour filters from 21 keep none: the areas they drop are not worth flagging.
-int DuelSkill::SearchedAreas(const _SKILL_VALUE& entry) {
-  const int g = entry.gradeFilter;
-  if (entry.colorFilter > 20) return 0;
-  return (g >= 5 && g <= 8) || g == 10 || entry.colorFilter >= 18 ? 1 : 0xF;
-}
-
 // Sides: 0 both, 1 side 0, 2 side 1; any other value selects no side. Areas: bit 0 field,
 // bit 1 deck, bit 2 hand, bit 3 grave; 0 keeps all four. The state filter tests field units only.
 void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards,
                           const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                           const FieldTable& field) {
-  const int areas = (entry.areaMask == 0 ? 0xF : entry.areaMask) & SearchedAreas(entry);
+  const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
   const int stateFilter = entry.stateFilter;
   const bool stateTest = stateFilter >= 1 && stateFilter <= 26;
   for (int s = 0; s < SIDE_COUNT; ++s) {
