@@ -306,7 +306,8 @@ void addShop(Catalogue& c) {
   c.add("gacha_menu01.png", [] { return lotteryPage("コイン召喚", AZURE); });
   c.add("gacha_menu02.png", [] { return lotteryPage("クリスタル召喚", VIOLET); });
   pair(c, "button_gacha_nomal_a01.png", "button_gacha_nomal_a02.png", 192, 96, AZURE, {"1回召喚", 26});
-  pair(c, "button_gacha_nomal_b01.png", "button_gacha_nomal_b02.png", 192, 96, AZURE, {"まとめて召喚", 24});
+  // The shop's lesson names the five-unit button by its caption.
+  pair(c, "button_gacha_nomal_b01.png", "button_gacha_nomal_b02.png", 192, 96, AZURE, {"PACK", 30});
   pair(c, "button_gacha_rare_b01.png", "button_gacha_rare_b02.png", 192, 96, VIOLET, {"召喚する", 26});
   pair(c, "button_gacha_event_b01.png", "button_gacha_event_b02.png", 192, 96, AMBER, {"祭典召喚", 26});
   c.add("gacha_bg.png", [] { return crystalScreen(false); });
