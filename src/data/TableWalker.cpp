@@ -1,5 +1,7 @@
 #include "data/TableWalker.h"
 
+#include <cstring>
+
 #include "data/MissingCell.h"
 #include "data/Utility.h"
 #include "engine/base/Log.h"
@@ -28,7 +30,16 @@ void TableWalker::keyed(const TableRows& table, const char* tableName, const Row
 
 std::vector<int> TableWalker::intFields(const TableRows& table, const std::string& key, const char* prefix,
                                         int count) {
+  // The row is found once, and one text holds each field's name in turn.
   std::vector<int> values;
-  for (int i = 1; i <= count; ++i) values.push_back(Utility::getMasterItemInt(table, key, prefix + std::to_string(i)));
+  if (count <= 0) return values;
+  values.reserve(count);
+  const std::size_t prefixLength = std::strlen(prefix);
+  std::string field = std::string(prefix) + "1";
+  const auto& row = Utility::masterRow(table, key, field);
+  for (int i = 1; i <= count; ++i) {
+    field.replace(prefixLength, std::string::npos, std::to_string(i));
+    values.push_back(static_cast<int>(Utility::decimalValue(Utility::masterCell(row, key, field))));
+  }
   return values;
 }
