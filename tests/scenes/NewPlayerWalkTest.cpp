@@ -84,7 +84,8 @@ class NewPlayerWalk : public WalkRig {
     rig.h.tap(kCentre);
     ASSERT_TRUE(until([&] { return dialogShowing(regist->resultLayer(), R::kStarterText); }));
     shoot("registration_starters");
-    const WalkServer::Doc& units = server().units();
+    const WalkServer drawn = server();
+    const WalkServer::Doc& units = drawn.units();
     ASSERT_EQ(units.Size(), 2u);
     EXPECT_EQ(units[0]["protect"].GetInt(), GameStatus::PROTECT_LEADER);
     EXPECT_EQ(server().user()["starter_color"].GetInt(), colour);
