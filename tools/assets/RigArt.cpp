@@ -111,22 +111,23 @@ Canvas hpCrack(int step) {
   return canvas;
 }
 
+// The clocks stand 22 pixels from the screen's edges, so the dial is 44 wide.
 Canvas clockDial() {
-  Canvas canvas(64, 64, CLEAR);
+  Canvas canvas(44, 44, CLEAR);
   Paint p(canvas);
-  Widgets::rimmedDisc(p, 32, 32, 31, {NIGHT_TOP, NIGHT_BOTTOM}, 2.5f);
+  Widgets::rimmedDisc(p, 22, 22, 21, {NIGHT_TOP, NIGHT_BOTTOM}, 2.5f);
   for (int i = 0; i < 12; ++i) {
     float a = static_cast<float>(M_PI) / 6 * i;
-    p.line({32 + 19 * std::cos(a), 32 + 19 * std::sin(a)}, {32 + 24 * std::cos(a), 32 + 24 * std::sin(a)}, i % 3 ? 1.5f : 3, GOLD);
+    p.line({22 + 13 * std::cos(a), 22 + 13 * std::sin(a)}, {22 + 17 * std::cos(a), 22 + 17 * std::sin(a)}, i % 3 ? 1.2f : 2.5f, GOLD);
   }
   return canvas;
 }
 
 Canvas clockHand() {
-  Canvas canvas(8, 48, CLEAR);
+  Canvas canvas(8, 34, CLEAR);
   Paint p(canvas);
-  p.polygon({{4, 2}, {7, 24}, {4, 28}, {1, 24}}, WHITE);
-  p.circle(4, 24, 3.5f, GOLD);
+  p.polygon({{4, 2}, {7, 17}, {4, 20}, {1, 17}}, WHITE);
+  p.circle(4, 17, 3, GOLD);
   return canvas;
 }
 
@@ -259,7 +260,7 @@ std::string lifeRig(int color) {
 }
 
 std::string clockRig() {
-  RigWriter rig("main_count", 64, 64);
+  RigWriter rig("main_count", 44, 44);
   rig.slot({"dial", {"main_count_dial.png"}, 0, {}});
   rig.slot({"hand", {"main_count_hand.png"}, 1, {}});
   rig.movement({"main_count_01", 30, false,
