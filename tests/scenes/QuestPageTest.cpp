@@ -21,11 +21,13 @@
 #include "engine/nodes/TextLabel.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/input/KeyCode.h"
+#include "engine/net/Http.h"
 #include "engine/net/ScriptedTransport.h"
 #include "scenes/SceneQuest.h"
 #include "scenes/SceneTop.h"
 #include "scenes/TutorialStep.h"
 #include "server/ControlInterface.h"
+#include "server/Statement.h"
 #include "server/content/ContentGenerator.h"
 #include "ui/PageAndScrollLayer.h"
 
@@ -388,6 +390,42 @@ TEST_F(QuestPage, StartsTheBattleOnTheServerSpendsTheStaminaAndMovesIntoTheDuel)
   });
   ASSERT_NE(cover, nullptr);
   EXPECT_EQ(cover->opacity(), 255);
+}
+
+TEST_F(QuestPage, AStartWhoseAnswersAllTimedOutIsAskedForAgainAndChargedOnce) {
+  registerPlayer();
+  GameStatus& game = GameStatus::getInstance();
+  game.playerStatus.stamina = 50;
+  game.playerStatus.staminaMax = 50;
+  ControlInterface control(loopbackServer().core());
+  const auto serverStamina = [] {
+    ServerCore& core = loopbackServer().core();
+    std::lock_guard<std::mutex> lock(core.writer);
+    Statement s = core.db.prepare("SELECT stamina FROM users");
+    s.step();
+    return s.integer(0);
+  };
+  const int before = serverStamina();
+  SceneQuest* quest = open();
+  // Every attempt is held past its time-out; each still runs on the server.
+  engine::Http::shared().setTimeoutScale(0.1);
+  ASSERT_EQ(control.fault("{\"target\":\"quest/startBattle\",\"kind\":\"delay\",\"seconds\":2,\"count\":" +
+                          std::to_string(Api2::retryCount + 1) + "}"),
+            "{\"ok\":true}");
+  tapListButton(0);  // quest 1
+  tapListButton(0);  // battle 1
+  answer("進む");
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return has(quest->rootLayer(), SceneQuest::kFailureText); }));
+  engine::Http::shared().setTimeoutScale(1);
+  EXPECT_EQ(duelsMade, 0);
+  EXPECT_EQ(game.playerStatus.stamina, 50);
+  answer("Ｏ　Ｋ");
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return serverStamina() < before; }));
+  const int spent = before - serverStamina();
+  tapListButton(0);
+  answer("進む");
+  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return duelsMade > 0; }));
+  EXPECT_EQ(serverStamina(), before - spent) << "the start the server ran is not charged again";
 }
 
 TEST_F(QuestPage, InTheHubItsListTakesTapsAndTheBackKeyResetsIt) {
