@@ -301,7 +301,8 @@ void addDeckPage(Catalogue& c) {
 }
 
 void addShop(Catalogue& c) {
-  c.add("gacha_menu.png", [] { return menuPanel("召喚", Glyph::Crystal, VIOLET, "ユニットを召喚する"); });
+  // The lessons send the player to [ガチャ].
+  c.add("gacha_menu.png", [] { return menuPanel("ガチャ", Glyph::Crystal, VIOLET, "ユニットを召喚する"); });
   c.add("shop_menu.png", [] { return menuPanel("ショップ", Glyph::Bag, AMBER, "アイテムを買う"); });
   c.add("gacha_menu01.png", [] { return lotteryPage("コイン召喚", AZURE); });
   c.add("gacha_menu02.png", [] { return lotteryPage("クリスタル召喚", VIOLET); });
