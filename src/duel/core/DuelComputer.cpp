@@ -53,11 +53,10 @@ int FieldScore(const int* w, const SideWeights& at, int side, const CardTable& c
 }
 
 // The places of the side's field that hold the card.
+static_assert(LEVEL_COUNT == 3, "a column has three places");
 int FieldPlaces(const FieldTable& field, int side, int card) {
   int n = 0;
-  for (const FieldColumn& column : field[side]) {
-    for (int c : column) n += c == card ? 1 : 0;
-  }
+  for (const FieldColumn& column : field[side]) n += (column[0] == card) + (column[1] == card) + (column[2] == card);
   return n;
 }
 

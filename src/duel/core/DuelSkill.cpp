@@ -25,7 +25,7 @@ bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const Dec
   const UnitState& unit = cards[side][card];
   if (unit.SkillType == UnitState::SKILL_TYPE_NONE || unit.SkillType == UnitState::SKILL_TYPE_UNUSABLE) return false;
   if (!unit.fSkillOpen || unit.fSkillNerf) return false;
-  SkillValueList = unit.SkillValue;
+  TakeEntries(unit);
   for (const _SKILL_VALUE& entry : SkillValueList) {
     if (entry.fCost == 0) continue;
     const int n = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
@@ -39,12 +39,21 @@ bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const Dec
 
 int DuelSkill::IsSkillEffectTargetNum(int side, int card, const CardTable& cards, const DeckTable& deck,
                                       const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
-  SkillValueList = cards[side][card].SkillValue;
+  TakeEntries(cards[side][card]);
   int total = 0;
   for (const _SKILL_VALUE& entry : SkillValueList) {
     if (entry.fCost == 0) total += SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
   }
   return total;
+}
+
+// The entries are unpacked once per skill: the cost test and the action both walk them. The
+// list never reallocates, so a presenter that tests a skill during an effect leaves the running
+// skill's walk valid.
+void DuelSkill::TakeEntries(const UnitState& unit) {
+  SkillValueList.reserve(SkillEntries::CAPACITY);
+  SkillValueList.clear();
+  for (const _SKILL_VALUE& entry : unit.SkillValue) SkillValueList.push_back(entry);
 }
 
 int DuelSkill::ExecuteSkillAction(int side, int card, CardTable& cards) {

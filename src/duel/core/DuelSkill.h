@@ -95,6 +95,7 @@ class DuelSkill {
   HandTable& SkillHandIds() const { return *hand_; }
   GraveTable& SkillGraveIds() const { return *grave_; }
   FieldTable& SkillFieldIds() const { return *field_; }
+  void TakeEntries(const UnitState& unit);
   int ExecuteSkillAction(int side, int card, CardTable& cards);
   int IsGameEnd() const;
   void Attack(int side, const _SKILL_VALUE& entry, const HitList& hitList, CardTable& cards);
@@ -115,11 +116,16 @@ class DuelSkill {
   };
 
   // Targeting steps.
-  void FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
-                 const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  static constexpr uint16_t ALL_PLACES = (1u << (COLUMN_COUNT * LEVEL_COUNT)) - 1;
+  static uint16_t GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field);
+  template <class Better>
+  static int FieldGrade(const CardTable& cards, const FieldTable& field, Better better);
+  // Flags the candidates; on the field only among the given places.
+  void FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, uint16_t places, const CardTable& cards,
+                 const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   uint16_t Occupied(int side, const FieldTable& field) const;
   void DropOffField();
-  void FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const FieldTable& field);
+  void FilterGrade(int side, int card, int gradeFilter, const FieldTable& field);
   void FilterColor(int colorFilter, const FieldTable& field);
   void KeepFirstColumn(bool fromLeft, const FieldTable& field);
   void KeepBackOrFront(bool back, const FieldTable& field);
@@ -158,7 +164,7 @@ class DuelSkill {
   HandTable* hand_ = nullptr;
   GraveTable* grave_ = nullptr;
   FieldTable* field_ = nullptr;
-  SkillEntries SkillValueList;
+  std::vector<_SKILL_VALUE> SkillValueList;
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;
   TouchedCards* touched_ = nullptr;

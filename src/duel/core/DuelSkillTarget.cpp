@@ -1,5 +1,6 @@
 // Targeting: the candidate flags of one entry and the order patterns that take targets.
 #include <algorithm>
+#include <functional>
 
 #include "duel/core/DuelRules.h"
 #include "duel/core/DuelSkill.h"
@@ -14,7 +15,7 @@ bool HasColorBit(int mask, int color) { return color >= 1 && color <= 4 && (mask
 // The released stones are the first r, r being the number of stones marked released.
 int ReleasedStones(const UnitState& u) {
   int r = 0;
-  for (int k = 0; k < 3; ++k) r += (u.AtkOpen[k] || u.AtkOpenTemp[k]) ? 1 : 0;
+  for (int k = 0; k < 3; ++k) r += u.AtkOpen[k] | u.AtkOpenTemp[k];
   return r;
 }
 
@@ -58,8 +59,11 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
                              const FieldTable& field) {
   // Every filter only clears flags, and none reads the flags another has left, so the tests
   // on each card are made in one pass while flagging, and the tests on places come after.
-  FlagCards(CardTests(entry, cards[side][card]), entry, cards, deck, hand, grave, field);
-  FilterGrade(side, card, entry.gradeFilter, cards, field);
+  // A grade filter that keeps one level of the field, whatever its units are, bounds the
+  // flagging, so the units at the other levels are not tested at all.
+  const uint16_t places = GradePlaces(entry.gradeFilter, cards, field);
+  FlagCards(CardTests(entry, cards[side][card]), entry, places, cards, deck, hand, grave, field);
+  FilterGrade(side, card, entry.gradeFilter, field);
   FilterColor(entry.colorFilter, field);
   return GetAvailableUnitNum();
 }
@@ -109,7 +113,7 @@ uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
 
 // Sides: 0 both, 1 side 0, 2 side 1; any other value selects no side. Areas: bit 0 field,
 // bit 1 deck, bit 2 hand, bit 3 grave; 0 keeps all four. The state filter tests field units only.
-void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards,
+void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, uint16_t places, const CardTable& cards,
                           const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                           const FieldTable& field) {
   const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
@@ -119,17 +123,18 @@ void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, con
     const bool on = entry.targetSide == 0 || entry.targetSide == s + 1;
     const std::vector<UnitState>& units = cards[s];
     const auto passes = [&](int card) { return tests.Passes(units[card]); };
-    uint16_t places = 0;
+    uint16_t flagged = 0;
     if (on && (areas & 1)) {
       for (int column = 0; column < COLUMN_COUNT; ++column) {
         for (int level = 0; level < LEVEL_COUNT; ++level) {
+          const uint16_t bit = 1u << TargetFlags::FieldBit(column, level);
           const int c = field[s][column][level];
-          if (c < 0 || !passes(c) || (stateTest && !PassesState(units[c], stateFilter))) continue;
-          places |= 1u << TargetFlags::FieldBit(column, level);
+          if (!(places & bit) || c < 0 || !passes(c) || (stateTest && !PassesState(units[c], stateFilter))) continue;
+          flagged |= bit;
         }
       }
     }
-    Flags.field[s] = places;
+    Flags.field[s] = flagged;
     uint8_t slots = 0;
     if (on && (areas & 4)) {
       for (int k = 0; k < HAND_SLOT_COUNT; ++k) slots |= hand[s][k] >= 0 && passes(hand[s][k]) ? 1u << k : 0;
@@ -148,29 +153,41 @@ void DuelSkill::DropOffField() {
   }
 }
 
-// The grade filters on places: lowest or highest grade on the whole field, the front or back
-// unit of each column, every field unit but the user; each keeps field candidates only.
-void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const CardTable& cards, const FieldTable& field) {
+// The field places of either side the grade filter may keep: for the lowest or highest grade
+// on the whole field the level of that grade (none on an empty field), else every place.
+uint16_t DuelSkill::GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field) {
+  if (gradeFilter != 5 && gradeFilter != 6) return ALL_PLACES;
+  const int g = gradeFilter == 5 ? FieldGrade(cards, field, std::less<int>()) : FieldGrade(cards, field, std::greater<int>());
+  return g >= 1 && g <= LEVEL_COUNT ? TargetFlags::LevelBits(g - 1) : 0;
+}
+
+// The lowest (less) or highest (greater) grade on the field of both sides, 0 when it is empty;
+// a unit of grade 0 starts the search again from the units after it.
+template <class Better>
+int DuelSkill::FieldGrade(const CardTable& cards, const FieldTable& field, Better better) {
+  int g = 0;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const UnitState* units = cards[s].data();
+    for (const FieldColumn& column : field[s]) {
+      for (int c : column) {
+        if (c < 0) continue;
+        const int grade = units[c].Grade;
+        if (g == 0 || better(grade, g)) g = grade;
+      }
+    }
+  }
+  return g;
+}
+
+// The grade filters on places: lowest or highest grade on the whole field (its places were
+// bound while flagging), the front or back unit of each column, every field unit but the
+// user; each keeps field candidates only.
+void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const FieldTable& field) {
   switch (gradeFilter) {
     case 5:
-    case 6: {
-      const bool lowest = gradeFilter == 5;
-      int g = 0;
-      for (int s = 0; s < SIDE_COUNT; ++s) {
-        const UnitState* units = cards[s].data();
-        for (const FieldColumn& column : field[s]) {
-          for (int c : column) {
-            if (c < 0) continue;
-            const int grade = units[c].Grade;
-            if (g == 0 || (lowest ? grade < g : grade > g)) g = grade;
-          }
-        }
-      }
-      const uint16_t level = g >= 1 && g <= LEVEL_COUNT ? TargetFlags::LevelBits(g - 1) : 0;
-      for (int s = 0; s < SIDE_COUNT; ++s) Flags.field[s] &= level;
+    case 6:
       DropOffField();
       return;
-    }
     case 7:
     case 8:
       KeepBackOrFront(gradeFilter == 8, field);
