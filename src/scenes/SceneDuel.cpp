@@ -30,6 +30,8 @@ constexpr float kPanelCut = 96;
 constexpr engine::Vec2 kRecordWindowAt{32, 288};
 constexpr float kRecordTextInset = 32;
 constexpr float kRecordTextDrop = 24;
+// Nine lines in the record window, which the lottery reveal keeps low.
+constexpr uint16_t kRecordTextSize = 20;
 constexpr engine::Size2 kListSize{640, 560};
 constexpr engine::Rgb kListWindowTint{255, 255, 172};
 constexpr engine::Vec2 kRewardTableAt{32, 24};
@@ -123,6 +125,8 @@ void SceneDuel::addTopPanel() {
   recordLabel_ = DeckNodes::label(recordWindow_, kTopLeft,
                        {kRecordTextInset, recordWindow_->contentSize().h - kRecordTextDrop}, kRecordText);
   recordLabel_->setHorizon(engine::HAlign::Left);
+  recordLabel_->setTextSize(kRecordTextSize);
+  recordLabel_->setText(kRecordText);
   static const PanelButton kButtons[] = {
       {"button_duel_start_01.png", "button_duel_start_02.png", {32, 32}, nullptr},
       {"button_grade_start_01.png", "button_grade_start_02.png", {336, 32}, nullptr},

@@ -16,6 +16,7 @@
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuButton.h"
+#include "engine/nodes/Sprite.h"
 #include "scenes/SceneDuel.h"
 #include "scenes/SceneTop.h"
 #include "ui/FlexibleWindow.h"
@@ -200,6 +201,32 @@ TEST_F(DuelLobby, ShowingThePageAgainReturnsItToTheTopPanel) {
   lobby->ModeChange(SceneDuel::MODE_LIST);
   lobby->BackKey();
   EXPECT_TRUE(lobby->topPanel()->isVisible());
+}
+
+// The record window is the lottery reveal's window too, so the record's lines
+// must fit the window rather than the window grow over the reveal's pictures.
+TEST_F(DuelLobby, TheRecordTextStaysInsideItsWindow) {
+  SceneDuel* lobby = open();
+  engine::TextLabel* record = nullptr;
+  std::function<void(engine::Node*)> find = [&](engine::Node* n) {
+    auto* label = dynamic_cast<engine::TextLabel*>(n);
+    if (label && label->text() == shown(SceneDuel::kRecordText)) record = label;
+    for (const auto& child : n->children()) find(child.get());
+  };
+  find(lobby->topPanel());
+  ASSERT_NE(record, nullptr);
+  engine::Node* window = record->parent();
+  while (window && !dynamic_cast<engine::Sprite*>(window)) window = window->parent();
+  ASSERT_NE(window, nullptr);
+  const auto worldBox = [](engine::Node* n) {
+    return n->worldTransform().boundingBox({0, 0, n->contentSize().w, n->contentSize().h});
+  };
+  const engine::Rect2 text = worldBox(record), frame = worldBox(window);
+  EXPECT_LE(window->contentSize().h, 240);
+  EXPECT_GE(text.y, frame.y);
+  EXPECT_LE(text.maxY(), frame.maxY());
+  EXPECT_GE(text.x, frame.x);
+  EXPECT_LE(text.maxX(), frame.maxX());
 }
 
 TEST_F(DuelLobby, TheRecordAndRewardWindowsShowTheGameStatusTexts) {

@@ -206,9 +206,7 @@ std::vector<Picture> pictures() {
   p.push_back({"icon_next_02.png", 52, 0, Bound::AtMost});
   addPairs(p, {"button_gacha_nomal_a", "button_gacha_nomal_b", "button_gacha_rare_b", "button_gacha_event_b"}, 192, 0);
   p.push_back({"window_duel_info.png", 576, 0});
-  // The lobby's record text takes ten lines; the window stays below the title frame.
-  p.push_back({"window_duel_info.png", 576, 280, Bound::AtLeast});
-  p.push_back({"window_duel_info.png", 576, 320, Bound::AtMost});
+  p.push_back({"window_duel_info.png", 576, 240, Bound::AtMost});
   p.push_back({"window_unit_info.png", 640, 272});
   p.push_back({"window_deck_main.png", 576, 384, Bound::AtLeast});
   p.push_back({"window_deck_sub.png", 576, 384, Bound::AtLeast});

@@ -314,8 +314,9 @@ void addShop(Catalogue& c) {
   c.add("gacha_bg.png", [] { return crystalScreen(false); });
   c.add("gacha_bg_02.png", [] { return crystalScreen(true); });
   c.add("gacha_txt.png", [] { return Widgets::banner(384, 96, "ユニット獲得！", 44, GOLD, Rgba{40, 50, 130, 255}, true); });
-  // Tall enough for the seven lines of the lobby's record text.
-  c.add("window_duel_info.png", [] { return Widgets::panel(576, 296, 18); });
+  // Shared by the lottery reveal, where it stands over the illustration's bottom band,
+  // so it stays low; the lobby sets its record text small enough to fit.
+  c.add("window_duel_info.png", [] { return Widgets::panel(576, 224, 18); });
 }
 
 }  // namespace
