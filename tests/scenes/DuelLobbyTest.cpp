@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HubOnServer.h"
 #include "LocalServer.h"
 #include "NodeTexts.h"
 #include "OpenDialogs.h"
@@ -251,12 +252,10 @@ TEST_F(DuelLobby, TheHubBuildsThePageBehindAHiddenButton) {
   useLocalServer();
   Api2::start(API_REGISTER_USER, "対戦", "");
   ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
-  GameStatus::getInstance().playerStatus.tutorialProgress = 99;
   GameStatus::getInstance().returnPage = PAGE_DUEL;
-  rig.h.run(SceneTop::createScene());
-  SceneTop* hub = rig.running<SceneTop>();
+  SceneTop* hub = startHubAt(rig, 99);
   ASSERT_NE(hub, nullptr);
-  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_DUEL && !hub->switchLocked(); }));
+  ASSERT_EQ(hub->currentPage(), PAGE_DUEL);
   auto* lobby = dynamic_cast<SceneDuel*>(hub->page(PAGE_DUEL));
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(lobby->displayed());

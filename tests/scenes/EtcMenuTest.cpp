@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HubOnServer.h"
 #include "LocalServer.h"
 #include "NodeTexts.h"
 #include "SceneRig.h"
@@ -343,12 +344,10 @@ TEST_F(EtcMenu, TheHubShowsTheGamesOwnPageForItsButton) {
   useLocalServer();
   Api2::start(API_REGISTER_USER, "その他", "");
   ASSERT_TRUE(rig.h.advanceUntilReal([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
-  GameStatus::getInstance().playerStatus.tutorialProgress = 99;
   GameStatus::getInstance().returnPage = PAGE_OTHER;
-  rig.h.run(SceneTop::createScene());
-  SceneTop* hub = rig.running<SceneTop>();
+  SceneTop* hub = startHubAt(rig, 99);
   ASSERT_NE(hub, nullptr);
-  ASSERT_TRUE(rig.h.advanceUntilReal([&] { return hub->currentPage() == PAGE_OTHER && !hub->switchLocked(); }));
+  ASSERT_EQ(hub->currentPage(), PAGE_OTHER);
   auto* other = dynamic_cast<SceneEtcMenu*>(hub->page(PAGE_OTHER));
   ASSERT_NE(other, nullptr);
   EXPECT_TRUE(other->displayed());
