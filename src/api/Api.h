@@ -227,7 +227,7 @@ class Api {
   static void (*apiIntFunc)(int);
 
  private:
-  // A request that carries a transaction id, as the table in Api.cpp lists it.
+  // A request that carries a transaction id, as the table in ApiTransactions.cpp lists it.
   struct TidCall {
     enum class Kind { Action, Table, Register, Notice };
     const char* name;
