@@ -273,17 +273,23 @@ void Api2::finish(const std::string& apiName, const std::string& tid, int error)
   apiError[apiName] = error;
 }
 
-// False when the answer was stored but cannot be used (a registration without
-// a token, a version answer without its row, a master without rows), which the
-// runner must see as a failure.
+// False when the answer cannot be used (a registration without a token, a version
+// answer without its row, a master without rows), which the runner must see as a
+// failure. A master the version check awaits is refused before it is stored when it
+// has no rows, so the table the game holds and its version stay.
 bool Api2::handleStoredAnswer(const ApiParams& params, const std::string& body) {
   const ApiCallInfo& info = callInfo(params.apiName);
-  if (!info.table.empty() && !LocalTables::storeAnswer(info.table, body, {params.type, params.file})) return false;
+  const bool awaited = pendingVersions.count(info.name) != 0;
+  if (!info.table.empty() && !LocalTables::storeAnswer(info.table, body, {params.type, params.file}, awaited)) {
+    pendingVersions.erase(info.name);
+    return false;
+  }
   if (info.name == "registerUser") return storeToken(params, body);
   if (info.name == "getMasterVersion") return handleMasterVersion();
   if (info.name == "getNewNotice") NoticeBook::mergeNotices();
   if (info.name == "openNotice") NoticeBook::openNotice(body, params.type, params.file);
-  return noteMasterStored(info.name);
+  noteMasterStored(info.name);
+  return true;
 }
 
 bool Api2::storeToken(const ApiParams& params, const std::string& body) {
@@ -406,17 +412,15 @@ bool Api2::handleMasterVersion() {
 
 // The current version row gains a master's number only once that master is
 // stored with rows, so a master that failed, came back without rows or never
-// arrived is asked for again next start. False for a master without rows.
-bool Api2::noteMasterStored(const std::string& apiName) {
+// arrived is asked for again next start.
+void Api2::noteMasterStored(const std::string& apiName) {
   auto pending = pendingVersions.find(apiName);
-  if (pending == pendingVersions.end()) return true;
+  if (pending == pendingVersions.end()) return;
   auto [field, version] = pending->second;
   pendingVersions.erase(pending);
-  if (readTable(apiName).empty()) return false;
   auto current = readTable("getCurrentMasterVersion");
   current["0"][field] = version;
   LocalTables::storeRows(CURRENT_VERSION_TABLE, current, callInfo("getCurrentMasterVersion").pair);
-  return true;
 }
 
 int Api2::getMasterVersionStatus() {

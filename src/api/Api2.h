@@ -212,7 +212,7 @@ class Api2 {
   static bool handleStoredAnswer(const ApiParams& params, const std::string& body);
   static bool storeToken(const ApiParams& params, const std::string& body);
   static bool handleMasterVersion();
-  static bool noteMasterStored(const std::string& apiName);
+  static void noteMasterStored(const std::string& apiName);
   static int combinedStatus(const std::vector<std::string>& names);
   static int largestError(const std::vector<std::string>& names);
 

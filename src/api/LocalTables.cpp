@@ -38,9 +38,11 @@ void LocalTables::setMaster(const std::string& key, const std::string& stored) {
   storeTables(currentTables()->with(key, stored));
 }
 
-bool LocalTables::storeAnswer(const std::string& key, const std::string& stored, CipherPair pair) {
+bool LocalTables::storeAnswer(const std::string& key, const std::string& stored, CipherPair pair,
+                              bool rowsRequired) {
   TableRows rows;
   if (TableReader::read(stored, pair, {}, rows) == BoundedJson::Outcome::TooDeep) return false;
+  if (rowsRequired && rows.empty()) return false;
   setMaster(key, stored);
   return true;
 }

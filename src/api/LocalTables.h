@@ -23,8 +23,10 @@ class LocalTables {
 
   // Replaces the member key (it moves to the end of the object).
   static void setMaster(const std::string& key, const std::string& stored);
-  // Stores an answer of the given pair unless it is nested too deep to read; false then.
-  static bool storeAnswer(const std::string& key, const std::string& stored, CipherPair pair);
+  // Stores an answer of the given pair unless it is nested too deep to read or, when rows
+  // are required, it holds no rows; false then, and the table held before stays.
+  static bool storeAnswer(const std::string& key, const std::string& stored, CipherPair pair,
+                          bool rowsRequired = false);
   // Copies one member to another key when the source holds text.
   static void copyTable(const std::string& from, const std::string& to);
   // The stored text of one table, empty when there is none.

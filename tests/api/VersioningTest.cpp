@@ -160,7 +160,7 @@ TEST(Versioning, FailuresOfTheVersionCallOrOfAFirstMaster) {
   EXPECT_TRUE(currentRow().empty());
 }
 
-TEST(Versioning, AMasterWithoutRowsFailsAndIsAskedForAgain) {
+TEST(Versioning, AMasterWithoutRowsFailsLeavesTheHeldTableAndIsAskedForAgain) {
   struct Case {
     const char* name;
     std::string json;
@@ -174,11 +174,14 @@ TEST(Versioning, AMasterWithoutRowsFailsAndIsAskedForAgain) {
   for (const auto& c : cases) {
     ApiRig rig;
     LocalTables::setMaster("master_current_version", ApiRig::answer("getMasterVersion", versionRow(4)));
+    const std::string heldUnits = ApiRig::answer("getUnitMaster", R"({"1":{"name":"held"}})");
+    LocalTables::setMaster("master_units", heldUnits);
     rig.script("getMasterVersion", 200, versionRow(4, R"("unit_updated":"5","skill_updated":"5")"));
     rig.script("getSkillMaster", 200, R"({"1":{"p1":"a"}})", 1);
     rig.script("getUnitMaster", 200, c.json, 1);
     Api2::getMasterVersion();
     rig.steps(3);
+    EXPECT_EQ(LocalTables::storedText("master_units"), heldUnits) << c.name;
     EXPECT_EQ(Api2::getMasterVersionStatus(), API_STATUS_FINISHED) << c.name;
     EXPECT_EQ(Api2::error("getUnitMaster"), API_ERROR_REJECTED) << c.name;
     EXPECT_EQ(Api2::getMasterVersionError(), API_ERROR_REJECTED) << c.name;
