@@ -44,12 +44,17 @@ constexpr const char* kBlankFace = "unit_face_00000.png";
 struct ActionLook {
   const char* text;
   engine::Vec2 at;
+  uint16_t textSize = DecorateLabel::kDefaultSize;
 };
+// Five letters fill the button to its rim at the default size: that label
+// takes the width of the four-letter ones.
+constexpr uint16_t kFiveLetterSize = 24;
 // In SceneDeck::Action order.
-constexpr ActionLook kActions[SceneDeck::ACTION_COUNT] = {{"リーダー", {192, 40}},  {"お気に入り", {448, 40}},
-                                                          {"合　成", {128, 40}},    {"進　化", {320, 40}},
-                                                          {"ス キ ル", {512, 40}},  {"売　却", {320, 40}},
-                                                          {"交　換", {320, 40}}};
+constexpr ActionLook kActions[SceneDeck::ACTION_COUNT] = {
+    {"リーダー", {192, 40}}, {"お気に入り", {448, 40}, kFiveLetterSize},
+    {"合　成", {128, 40}},   {"進　化", {320, 40}},
+    {"ス キ ル", {512, 40}}, {"売　却", {320, 40}},
+    {"交　換", {320, 40}}};
 
 engine::Node* panel(engine::Node* parent, engine::Vec2 at, int z) {
   engine::Node* node = engine::Node::create();
@@ -102,7 +107,11 @@ void SceneDeck::addActionButtons(engine::Node* parent) {
     engine::MenuButton* button = N::button("button_win_01_01.png", "button_win_01_02.png", action);
     button->setPosition(kActions[k].at);
     menu->add(button);
-    N::label(button, N::kMiddle, {button->contentSize().w / 2, button->contentSize().h / 2}, kActions[k].text);
+    DecorateLabel* label = N::label(button, N::kMiddle, {button->contentSize().w / 2, button->contentSize().h / 2}, "");
+    if (label) {
+      label->setTextSize(kActions[k].textSize);
+      label->setText(kActions[k].text);
+    }
     actions_[k] = button;
   }
 }

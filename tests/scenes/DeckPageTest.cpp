@@ -108,6 +108,22 @@ TEST_F(DeckPage, OpensOnTheMenuAndEachMenuButtonEntersItsMode) {
   EXPECT_EQ(deck->editor().mainBox.tab, 0);
 }
 
+// No letter of an action's label reaches the rim of its button.
+TEST_F(DeckPage, EachActionLabelStandsInsideItsButtonClearOfTheRim) {
+  constexpr float kRoom = 16;  // on either side, past the button's rim
+  SceneDeck* deck = open();
+  for (int a = 0; a < SceneDeck::ACTION_COUNT; ++a) {
+    engine::MenuButton* button = deck->actionButton(a);
+    DecorateLabel* label = nullptr;
+    for (const auto& child : button->children())
+      if ((label = dynamic_cast<DecorateLabel*>(child.get()))) break;
+    ASSERT_NE(label, nullptr) << a;
+    const float width = label->label()->contentSize().w;
+    EXPECT_GT(width, 0) << a;
+    EXPECT_LE(width, button->contentSize().w - 2 * kRoom) << a;
+  }
+}
+
 TEST_F(DeckPage, FlicksAndTapsMoveUnitsPickTheTargetAndSwapTheBoxes) {
   own({1, 2}, 1);
   own({3, 4, 5});
