@@ -77,6 +77,7 @@ std::string ControlInterface::grant(const std::string& body) {
   auto user = UserStore::byIdStr(core_.db, text(doc, "id_str"));
   if (!user) return error("no_user");
   core_.db.exec("BEGIN IMMEDIATE");
+  user->nextSerial = integer(doc, "next_serial", user->nextSerial);
   for (long long unit : SerialList::contentIds(text(doc, "units"))) {
     if (!core_.content.hasUnit(unit) || !UnitStore::grant(core_.db, *user, unit)) {
       core_.db.exec("ROLLBACK");

@@ -4,7 +4,8 @@
 //   POST /reset                      every player and logged answer deleted, faults cleared,
 //                                    clock back to the system time
 //   POST /clock  {"now":s} | {"advance":s} | {"resume":true}   freeze, move or release the clock
-//   POST /grant  {"id_str":..., "units":"1,2", "gold":n, "crystal":n, "stamina":n, "ticket":n, "exp":n}
+//   POST /grant  {"id_str":..., "next_serial":n, "units":"1,2", "gold":n, "crystal":n, "stamina":n,
+//                 "ticket":n, "exp":n}   the units get serials from next_serial on
 //   GET  /state?id_str=...           the player's row, units, clears, book, session, log size
 //   POST /fault  {"target":"quest/startBattle" | "cutin/unit_cut_00001.enc",
 //                 "kind":"400"|"401"|"404"|"500"|"delay"|"drop", "seconds":11, "count":n}

@@ -19,7 +19,7 @@ std::vector<std::string> split(const std::string& text, char sep) {
 }  // namespace
 
 std::optional<long long> SerialList::serial(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
+  if (text.empty() || text.size() > MAX_DIGITS) return std::nullopt;
   long long v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;

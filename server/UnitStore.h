@@ -5,11 +5,13 @@
 
 #include "server/Database.h"
 #include "server/OwnedUnit.h"
+#include "server/SerialList.h"
 #include "server/UserRecord.h"
 
 class UnitStore {
  public:
-  static constexpr long long LAST_SERIAL = 65535;  // the client sorts serials in 16 bits
+  // A larger serial could not be named in a unit call.
+  static constexpr long long LAST_SERIAL = SerialList::LARGEST;
   static constexpr long long PROTECT_FAVORITE = 1;
   static constexpr long long PROTECT_LEADER = 2;
 

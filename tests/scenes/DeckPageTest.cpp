@@ -365,6 +365,32 @@ TEST_F(DeckPageOnServer, TheLeaderAndFavouritesAreSentAndShownOnceTheServerAgree
   EXPECT_EQ(protectOf(second), GameStatus::PROTECT_FAVORITE);
 }
 
+TEST_F(DeckPageOnServer, UnitsWithSerialsPastSixteenBitsAreReadSortedAndProtected) {
+  ControlInterface control(loopbackServer().core());
+  GameStatus& game = GameStatus::getInstance();
+  ASSERT_EQ(control.grant("{\"id_str\":\"" + game.userIdStr + "\",\"next_serial\":99999,\"units\":\"4,5\"}"),
+            "{\"ok\":true}");
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  ASSERT_EQ(game.playerCards.size(), 5u);
+  EXPECT_EQ(game.playerCards.front().serial, 100000u) << "the server's rows come in the text order of their keys";
+  ASSERT_NO_FATAL_FAILURE(choose(100000));
+  deck->CallBack_SortRule(DeckSort::RULE_SERIAL_DESCENDING);
+  std::vector<uint64_t> order;
+  for (const DeckMedal& m : deck->editor().subBox.currentTab()->medals) order.push_back(m.card.serial);
+  EXPECT_EQ(order, (std::vector<uint64_t>{100000, 99999, 10003, 10002, 10001}));
+  game.setUnitRecode(game.playerCards.front().unitId, GameStatus::RECODE_DETAIL);
+  press(SceneDeck::ACTION_LEADER);
+  ASSERT_EQ(game.leaderSerial, 100000u);
+  ASSERT_NO_FATAL_FAILURE(choose(99999));
+  press(SceneDeck::ACTION_FAVORITE);
+  EXPECT_EQ(protectOf(99999), GameStatus::PROTECT_FAVORITE);
+  // The next start reads the same bits from the server.
+  ASSERT_NO_FATAL_FAILURE(startHub(TUTORIAL_END));
+  EXPECT_EQ(game.leaderSerial, 100000u);
+  EXPECT_EQ(protectOf(100000), GameStatus::PROTECT_LEADER);
+  EXPECT_EQ(protectOf(99999), GameStatus::PROTECT_FAVORITE);
+}
+
 TEST_F(DeckPageOnServer, ALeaderWithoutItsBookPageIsRefusedHereOrByTheServer) {
   ASSERT_NO_FATAL_FAILURE(leadWithTheFirstUnit());
   GameStatus& game = GameStatus::getInstance();

@@ -11,6 +11,7 @@ using Wallet = ServerFixture;
 using Ownership = ServerFixture;
 using OneTimeLottery = ServerFixture;
 using Names = ServerFixture;
+using Serials = ServerFixture;
 
 TEST_F(Status, EveryRefusalIs400AndChangesNothing) {
   ProtocolClient c = player("拒否");
@@ -361,6 +362,43 @@ TEST_F(Ownership, LeaderNeedsAnOpenBookPageAfterRegistration) {
   EXPECT_EQ(state["book"]["2"].GetInt64(), 2);
   EXPECT_FALSE(state["book"].HasMember("77"));
   EXPECT_EQ(c.call("unit/setProtect", {{"unit_id", "10001|0,10002|2"}}).status, 200);
+}
+
+TEST_F(Serials, PastSixteenBitsUnitsStillArriveAndServeEveryUnitCall) {
+  ProtocolClient c = player("古参");
+  c.grant(R"({"next_serial":65535})");
+  ASSERT_EQ(c.call("lottery/doLottery", {{"lottery_id", "1"}}).status, 200);
+  ASSERT_EQ(c.call("unit/setProtect", {{"unit_id", "65535|2,65536|0"}}).status, 200);
+  c.grant(R"({"units":"13,13,13"})");
+  Reply units = c.call("unit/getUserUnits");
+  ASSERT_EQ(units.rows(), 5u);
+  EXPECT_EQ(units.field("65536", "id"), "65536");
+  EXPECT_EQ(units.field("65539", "id"), "65539");
+  ASSERT_EQ(c.call("unit/setProtect", {{"unit_id", "65535|2,65536|1,65537|0,65538|0,65539|0"}}).status, 200);
+  ASSERT_EQ(c.call("unit/addUnitCost", {{"target_unit_id", "65536"}, {"unit_id", "65537"}}).status, 200);
+  ASSERT_EQ(c.call("unit/sellUnits", {{"unit_id", "65538,65539"}}).status, 200);
+  auto state = c.state();
+  ASSERT_EQ(state["units"].Size(), 2u);
+  EXPECT_EQ(state["units"][1]["serial"].GetInt64(), 65536);
+  EXPECT_EQ(state["units"][1]["protect"].GetInt64(), 1);
+  EXPECT_GT(state["units"][1]["current_cost"].GetInt64(), 0);
+}
+
+// The last serial is the largest a unit call can name; a grant that would pass it is refused whole.
+TEST_F(Serials, TheLastSerialIsGrantedAndNoGrantGoesPastIt) {
+  ProtocolClient c = player("満杯");
+  c.grant(R"({"next_serial":999999999})");
+  const std::string before = c.stateText();
+  Reply refused = c.call("lottery/doLottery", {{"lottery_id", "1"}});  // two units for one serial
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.json, R"({"error":"serials_exhausted"})");
+  EXPECT_EQ(c.stateText().substr(0, before.rfind("request_log")), before.substr(0, before.rfind("request_log")));
+  c.grant(R"({"next_serial":999999998})");
+  ASSERT_EQ(c.call("lottery/doLottery", {{"lottery_id", "1"}}).status, 200);
+  EXPECT_EQ(c.call("unit/setProtect", {{"unit_id", "999999998|2,999999999|1"}}).status, 200);
+  EXPECT_NE(c.control("/grant", "{\"id_str\":\"" + c.idStr() + "\",\"units\":\"13\"}").find("error"),
+            std::string::npos);
+  EXPECT_EQ(unitCount(c), 2u);
 }
 
 TEST_F(OneTimeLottery, RepeatsGetTheFirstAnswerForFree) {
