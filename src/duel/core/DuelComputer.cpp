@@ -203,18 +203,23 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
   };
   Copy& c = copy_;
   DuelSkill& skill = board_.MyDuelSkill;
-  // The simulations report the cards they touch for the whole search, and only to it.
+  // The simulations report the cards they touch for the whole search, and only to it; the
+  // skill engine keeps the searches that rest on the field alone only while the copy's cards,
+  // whose fixed fields cannot change during the search, are searched.
   struct Attach {
     DuelBoard& board;
-    Attach(DuelBoard& b, TouchedCards* touched) : board(b) {
+    Attach(DuelBoard& b, TouchedCards* touched, FieldSearchMemo* memo) : board(b) {
       board.Rules.SetTouched(touched);
       board.MyDuelSkill.SetTouched(touched);
+      memo->Clear();
+      board.MyDuelSkill.SetSearchMemo(memo);
     }
     ~Attach() {
       board.Rules.SetTouched(nullptr);
       board.MyDuelSkill.SetTouched(nullptr);
+      board.MyDuelSkill.SetSearchMemo(nullptr);
     }
-  } attach(board_, &touched_);
+  } attach(board_, &touched_, &memo_);
   MakeCopy();
   for (int subset : SUBSETS) {
     ResetCopy();

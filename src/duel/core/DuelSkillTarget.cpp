@@ -57,15 +57,63 @@ bool PassesState(const UnitState& u, int filter) {
 int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
+  const CardTests tests(entry, cards[side][card]);
+  if (!memo_ || !RestsOnFieldAlone(entry)) return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  const FieldSearchMemo::Key key = MemoKey(side, card, tests, entry);
+  if (const FieldSearchMemo::Outcome* known = memo_->Find(key, field)) {
+    DropOffField();
+    Flags.field = known->field;
+    return known->count;
+  }
+  const int n = FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  memo_->Store(key, field, {Flags.field, n});
+  return n;
+}
+
+int DuelSkill::FlagAndFilter(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
+                             const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                             const GraveTable& grave, const FieldTable& field) {
   // Every filter only clears flags, and none reads the flags another has left, so the tests
   // on each card are made in one pass while flagging, and the tests on places come after.
   // A grade filter that keeps one level of the field, whatever its units are, bounds the
   // flagging, so the units at the other levels are not tested at all.
   const uint16_t places = GradePlaces(entry.gradeFilter, cards, field);
-  FlagCards(CardTests(entry, cards[side][card]), entry, places, cards, deck, hand, grave, field);
+  FlagCards(tests, entry, places, cards, deck, hand, grave, field);
   FilterGrade(side, card, entry.gradeFilter, field);
   FilterColor(entry.colorFilter, field);
   return GetAvailableUnitNum();
+}
+
+// No test on a unit's state (the only changing fields a search reads), no random draw (the
+// random end column), and field candidates only: the areas name the field alone, or a filter
+// drops the others.
+bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
+  const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
+  const int grade = entry.gradeFilter;
+  const int color = entry.colorFilter;
+  const bool stateTest = entry.stateFilter >= 1 && entry.stateFilter <= 26;
+  const bool offFieldDropped = (grade >= 5 && grade <= 8) || grade == 10 || color >= 18;
+  return !stateTest && color != 20 && ((areas & ~1) == 0 || offFieldDropped);
+}
+
+// The whole entry, and of the user only what its tests read: the id, grade and colour the
+// card tests compare with, and the user itself for the filter that leaves it out.
+FieldSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry) {
+  const auto pair = [](int16_t high, int16_t low) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
+  };
+  const bool userLeftOut = entry.gradeFilter == 10;
+  return {pair(entry.targetSide, entry.targetRelation),
+          pair(entry.areaMask, entry.gradeFilter),
+          pair(entry.colorFilter, entry.stateFilter),
+          pair(entry.fCost, entry.compareBits),
+          pair(entry.compareValue, entry.repeatCount),
+          pair(entry.orderPattern, entry.effectKind),
+          tests.relation == CardTests::NONE ? -1 : tests.targetId,
+          tests.grade == 4 || tests.grade == 9 ? tests.userGrade : -1,
+          tests.color == 16 || tests.color == 17 ? tests.userColor : -1,
+          userLeftOut ? side : -1,
+          userLeftOut ? card : -1};
 }
 
 // Filter values without a test on the card itself become NONE, so that a card meets only the

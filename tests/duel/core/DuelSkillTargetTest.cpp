@@ -114,6 +114,39 @@ TEST(DuelSkillTargetTest, FlagsOfTheColumnAndUserFilters) {
   EXPECT_FALSE(skill.GetTargetFlags().Deck(1, 0));
 }
 
+// The memo answers a search that rests on the field alone as the search itself would, and a
+// changed field or another user left out by its filter is searched again.
+TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
+  const std::vector<_SKILL_VALUE> entries = {
+      T(0, 0, 1, 0, 0, 0),  T(0, 3, 1, 0, 0, 0),  T(0, 0, 1, 4, 0, 0),  T(0, 0, 0, 5, 0, 0),
+      T(2, 0, 0, 6, 0, 0),  T(0, 0, 0, 7, 0, 0),  T(0, 0, 0, 10, 0, 0), T(0, 0, 1, 0, 16, 0),
+      T(0, 0, 0, 0, 18, 0), T(0, 0, 0, 0, 19, 0), T(0, 0, 0, 0, 21, 0),
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    TargetBoard plain, memoized;
+    FieldSearchMemo memo;
+    DuelSkill& skill = memoized.t.board.MyDuelSkill;
+    skill.SetSearchMemo(&memo);
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_EQ(memoized.Count(entries[i]), plain.Count(entries[i])) << "entry " << i << " ask " << ask;
+      EXPECT_EQ(skill.GetTargetFlags().field, plain.t.board.MyDuelSkill.GetTargetFlags().field) << "entry " << i;
+    }
+    for (TargetBoard* b : {&plain, &memoized}) b->t.board.FieldIds[0][0][0] = -1;  // light 1 leaves
+    EXPECT_EQ(memoized.Count(entries[i]), plain.Count(entries[i])) << "entry " << i << " changed field";
+    EXPECT_EQ(skill.GetTargetFlags().field, plain.t.board.MyDuelSkill.GetTargetFlags().field) << "entry " << i;
+  }
+  TargetBoard b;
+  FieldSearchMemo memo;
+  DuelBoard& board = b.t.board;
+  board.MyDuelSkill.SetSearchMemo(&memo);
+  const _SKILL_VALUE allButUser = T(0, 0, 0, 10, 0, 0);
+  b.Count(allButUser);
+  board.MyDuelSkill.SetTargetArea(0, b.l1, allButUser, board.Cards, board.DeckIds, board.HandIds, board.GraveIds,
+                                  board.FieldIds);
+  EXPECT_FALSE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 0));
+  EXPECT_TRUE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 1));
+}
+
 // Colour filter 20: with four columns on side 1 its end column goes, and side 0 loses its
 // column too as the count goes on.
 TEST(DuelSkillTargetTest, RandomEndColumnCountCarriesAcrossSides) {
