@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -196,13 +197,32 @@ void drawSolid(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawComm
   }
 }
 
-// Blends a premultiplied texel, or a weighted sum of them, in the tint.
-inline void blendSum(uint8_t* out, Lanes sum, const TintScale& tint, BlendMode mode) {
-  const Lanes c = sum * tint.k;
+// Blends a tinted premultiplied colour: r, g and b 0..255 times alpha, alpha 0..255.
+inline void blendTinted(uint8_t* out, Lanes c, BlendMode mode) {
   if (c[3] <= 0) return;
   const float keep = 1 - c[3] * (1.f / 255.f);
   const Lanes keeps = mode == BlendMode::Additive ? Lanes{1, 1, 1, keep} : Lanes{keep, keep, keep, keep};
   pack(c + unpack(out) * keeps, out);
+}
+
+// Blends a premultiplied texel, or a weighted sum of them, in the tint.
+inline void blendSum(uint8_t* out, Lanes sum, const TintScale& tint, BlendMode mode) {
+  blendTinted(out, sum * tint.k, mode);
+}
+
+// Adds a tinted premultiplied colour. The frame is cleared opaque and every
+// blend keeps it so, so alpha saturates where the blend would leave it at 255.
+inline void addTinted(uint8_t* out, Lanes c) {
+#if defined(__SSE2__)
+  const __m128i i = _mm_cvttps_epi32(__m128(c + 0.5f));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_packs_epi32(i, i));
+  int32_t word;
+  std::memcpy(&word, out, 4);
+  word = _mm_cvtsi128_si32(_mm_adds_epu8(bytes, _mm_cvtsi32_si128(word)));
+  std::memcpy(out, &word, 4);
+#else
+  for (int i = 0; i < 4; ++i) out[i] = uint8_t(std::min(float(out[i]) + c[i] + 0.5f, 255.f));
+#endif
 }
 
 // Four taps of texels: skipped when all are transparent, mixed straight
@@ -274,6 +294,118 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
       const uint8_t* top = bmp.data() + size_t(iy) * stride;
       const uint8_t* bottom = wy ? bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride : top;
       blendBilinear(out, top + a, top + b, bottom + a, bottom + b, wx, wy, k, c.blend, plain);
+    }
+  }
+}
+
+// A magnified texture's cells, each between four neighbouring texels, as
+// bilinear surfaces f(fx, fy) = a + b fx + c fy + d fx fy of the tinted
+// premultiplied texels. Cell (i, j) lies between texel columns minX - 1 + i
+// and minX + i, clamped into the source, and rows alike, so coordinates
+// counted from (minX - 1, minY - 1) index the cells without clamping.
+class Patches {
+ public:
+  struct Patch {
+    Lanes a, b, c, d;
+  };
+
+  Patches(const Bitmap& bmp, const TexelBounds& bounds, const TintScale& k, BlendMode mode)
+      : columns_(bounds.maxX - bounds.minX + 2), rows_(bounds.maxY - bounds.minY + 2) {
+    const int w = columns_ - 1, h = rows_ - 1;
+    std::vector<Lanes> texels(size_t(w) * size_t(h));
+    std::vector<bool> shows(texels.size());
+    const size_t stride = size_t(bmp.width()) * 4;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = bmp.data() + size_t(bounds.minY + y) * stride + size_t(bounds.minX) * 4;
+      for (int x = 0; x < w; ++x) {
+        const Lanes p = premultiplied(row + x * 4) * k.k;
+        texels[size_t(y * w + x)] = p;
+        // Added, a colour under half a level leaves every pixel as it was.
+        shows[size_t(y * w + x)] = mode == BlendMode::Additive ? (p[0] >= 0.5f || p[1] >= 0.5f || p[2] >= 0.5f)
+                                                               : p[3] > 0;
+      }
+    }
+    patches_.resize(size_t(columns_) * size_t(rows_));
+    shows_.resize(patches_.size());
+    for (int j = 0; j < rows_; ++j) {
+      const int y0 = std::max(j - 1, 0), y1 = std::min(j, h - 1);
+      for (int i = 0; i < columns_; ++i) {
+        const int x0 = std::max(i - 1, 0), x1 = std::min(i, w - 1);
+        const size_t t00 = size_t(y0 * w + x0), t10 = size_t(y0 * w + x1), t01 = size_t(y1 * w + x0),
+                     t11 = size_t(y1 * w + x1);
+        const Lanes p00 = texels[t00], p10 = texels[t10], p01 = texels[t01], p11 = texels[t11];
+        patches_[size_t(j * columns_ + i)] = {p00, p10 - p00, p01 - p00, p11 - p10 - p01 + p00};
+        shows_[size_t(j * columns_ + i)] = shows[t00] || shows[t10] || shows[t01] || shows[t11];
+      }
+    }
+  }
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  // Null when nothing of the cell shows.
+  const Patch* at(int i, int j) const {
+    const size_t n = size_t(j * columns_ + i);
+    return shows_[n] ? &patches_[n] : nullptr;
+  }
+
+ private:
+  int columns_, rows_;
+  std::vector<Patch> patches_;
+  std::vector<bool> shows_;
+};
+
+// How many pixels, this one included, a 16.16 coordinate stepping by `step`
+// stays in its cell.
+int pixelsInCell(int32_t t, int32_t step) {
+  if (step > 0) return int((((t >> 16) + 1) * 65536 - t + step - 1) / step);
+  if (step < 0) return int((t - (t >> 16) * 65536) / -step) + 1;
+  return std::numeric_limits<int>::max();
+}
+
+// Texels at least twice as large as pixels in every direction.
+bool magnified(const FrameQuad& q, const Rect2& src) {
+  const float steps[4] = {q.ev.y / q.det * src.w, q.eu.y / q.det * src.h, q.ev.x / q.det * src.w,
+                          q.eu.x / q.det * src.h};
+  return std::all_of(std::begin(steps), std::end(steps), [](float s) { return std::fabs(s) <= 0.5f; });
+}
+
+// Magnified: cell by cell along each row, the bilinear surface stepped by its
+// forward differences, f(x + 1) = f(x) + d1 and d1 += d2.
+void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds) {
+  const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
+  const Rect2& src = c.source;
+  const float originX = src.x - 0.5f - float(bounds.minX - 1), originY = src.y - 0.5f - float(bounds.minY - 1);
+  auto fixed = [](float v) { return int32_t(std::lround(double(v) * 65536.0)); };
+  const int32_t maxX = patches.columns() * 65536 - 1, maxY = patches.rows() * 65536 - 1;
+  RowMapping m;
+  int x0, x1;
+  for (int y = y0; y < y1; ++y) {
+    if (!q.row(y, frame.width(), m, x0, x1)) continue;
+    // Texture rows run from the top, the quad's v from the bottom.
+    int32_t tx = std::clamp(fixed(originX + m.u(x0) * src.w), 0, maxX);
+    int32_t ty = std::clamp(fixed(originY + (1 - m.v(x0)) * src.h), 0, maxY);
+    const int32_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
+    const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
+    uint8_t* out = pixelAt(frame, x0, y);
+    for (int x = x0; x < x1;) {
+      const int n = std::min({x1 - x, pixelsInCell(tx, dtx), pixelsInCell(ty, dty)});
+      const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
+      if (const Patches::Patch* p = patches.at(i, j)) {
+        const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
+        Lanes f = p->a + p->b * fx + p->c * fy + p->d * (fx * fy);
+        Lanes d1 = p->b * dx + p->c * dy + p->d * (fx * dy + fy * dx + dx * dy);
+        const Lanes d2 = p->d * (2 * dx * dy);
+        if (c.blend == BlendMode::Additive) {
+          for (int k = 0; k < n; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
+        } else {
+          for (int k = 0; k < n; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
+        }
+      }
+      x += n;
+      out += n * 4;
+      tx += n * dtx;
+      ty += n * dty;
     }
   }
 }
@@ -384,7 +516,9 @@ void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
   }
   const TexelBounds bounds(c.texture->bitmap(), c.source);
   if (bounds.empty()) return;
-  if (q.unrotated()) {
+  if (!q.unrotated() && magnified(q, c.source)) {
+    drawMagnified(frame_, q, y0, y1, c, bounds);
+  } else if (q.unrotated()) {
     drawUnrotated(frame_, q, y0, y1, c, bounds);
   } else {
     drawTransformed(frame_, q, y0, y1, c, bounds);
