@@ -158,6 +158,7 @@ void DuelQuestCalls::clearSucceeded() {
   }
   DuelResultDialog* dialog = DuelResultDialog::create(DuelResultDialog::E_DIALOG_QUEST_RESULT, list, kResultZ, true);
   if (!dialog) return;
+  scene_.presentation().startEnd().ClearEndAnim();
   scene_.add(dialog, kResultLocalZ);
   scene_.setResultLayer(dialog);
   dialog->run(dialog->GetOpenAction());

@@ -30,7 +30,9 @@ constexpr engine::Rect2 kNoticeInsets{32, 32, 32, 32};
 constexpr uint8_t kNoticeDim = 128;
 constexpr uint16_t kNoticeTitleSize = 40;
 constexpr uint16_t kBookTitleSize = 35;
-constexpr uint16_t kSmallTextSize = 20;  // the trade rank's long texts inside the window
+constexpr uint16_t kSmallTextSize = 20;
+// Five letters fill a button to its rim at the default size: they take the width of four.
+constexpr uint16_t kFiveLetterSize = 24;  // the trade rank's long texts inside the window
 constexpr float kTitleDrop = 50;
 constexpr float kTextDrop = 100;
 constexpr float kNoticeButtonY = 50;
@@ -193,21 +195,22 @@ engine::Menu* DuelResultDialog::addButtons(engine::Node* window) {
 }
 
 engine::MenuButton* DuelResultDialog::addButton(engine::Menu* menu, const std::string& text, engine::Vec2 at,
-                                                engine::MenuButton::Callback callback) {
+                                                engine::MenuButton::Callback callback, uint16_t textSize) {
   engine::MenuButton* item = engine::MenuButton::fromSprites(pictureOrEmpty(kButtonNormal),
                                                              pictureOrEmpty(kButtonSelected), nullptr, std::move(callback));
   item->setPosition(at);
   item->setCascadeColour(true);
   const engine::Size2 size = item->contentSize();
-  centred(item, text, {size.w / 2, size.h / 2});
+  // The letters grey with their button while it waits for the reveal.
+  if (DecorateLabel* label = centred(item, text, {size.w / 2, size.h / 2}, textSize)) label->setCascadeColour(true);
   menu->add(item);
   return item;
 }
 
 void DuelResultDialog::setButtonsLive(bool live) {
   questButton_->setEnabled(live);
+  // The menu's tint reaches its buttons and their letters; tinting both would grey twice.
   questButton_->setColour(live ? kWhite : kGrey);
-  for (const auto& item : questButton_->children()) item->setColour(live ? kWhite : kGrey);
 }
 
 // --- the quest result page
@@ -315,7 +318,7 @@ void DuelResultDialog::addQuestButtons(engine::Node* window) {
   if (game.questData.isStageLastBattle(game.currentBattle.battleId)) {
     addButton(questButton_.get(), "O　K", {w / 2, kButtonY}, press(E_PUSH_QUEST_OK));
   } else {
-    addButton(questButton_.get(), "デッキ編集", {w / 4, kButtonY}, press(E_PUSH_DECK_EDIT));
+    addButton(questButton_.get(), "デッキ編集", {w / 4, kButtonY}, press(E_PUSH_DECK_EDIT), kFiveLetterSize);
     addButton(questButton_.get(), "次へ", {w * 3 / 4, kButtonY}, [this](engine::MenuButton*) {
       playSE(SoundManager::SE_DECIDE);
       if (GameStatus::getInstance().checkUserUnitLimit(layer_.get())) pushNum_ = E_PUSH_NEXT;

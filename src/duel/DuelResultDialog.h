@@ -162,7 +162,8 @@ class DuelResultDialog : public engine::Layer {
   engine::Sprite* addWindow(const char* picture, engine::Vec2 at);
   engine::Menu* addButtons(engine::Node* window);
   engine::MenuButton* addButton(engine::Menu* menu, const std::string& text, engine::Vec2 at,
-                                engine::MenuButton::Callback callback);
+                                engine::MenuButton::Callback callback,
+                                uint16_t textSize = DecorateLabel::kDefaultSize);
   void setButtonsLive(bool live);
   void showNextExp(int shown);
   // A framed notice over a dim that keeps every touch; its "O　K" clears the flag it is given.

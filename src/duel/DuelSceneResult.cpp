@@ -54,6 +54,7 @@ void DuelScene::openResult() {
 void DuelScene::openDialog(DuelResultDialog::E_DIALOG_TYPE type, int localZ, bool won) {
   DuelResultDialog* dialog = DuelResultDialog::create(type, DuelResultDialog::_REWARD_LIST{}, kResultZ, won);
   if (!dialog) return;
+  presentation().startEnd().ClearEndAnim();
   add(dialog, localZ);
   setResultLayer(dialog);
   dialog->run(dialog->GetOpenAction());

@@ -97,3 +97,5 @@ engine::TimedAction* DuelStartEndAnims::GetEndAnim(int unitId, int type, std::fu
                         act::call([lost] { SoundManager::GetInstance()->PlaySE(lost ? SoundManager::SE_LOSE : SoundManager::SE_WIN); }),
                         act::delay(kEndHold), act::call(std::move(done))});
 }
+
+void DuelStartEndAnims::ClearEndAnim() { scene_.get_DirectionLayer()->clearChildren(); }

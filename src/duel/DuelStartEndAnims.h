@@ -22,6 +22,9 @@ class DuelStartEndAnims {
   engine::TimedAction* GetStartAnim(std::function<void()> done);
   // type: the scene's E_RESULT_TYPE; done runs a second after the picture shows (the result).
   engine::TimedAction* GetEndAnim(int unitId, int type, std::function<void()> done);
+  // Once a result window opens over it the picture and its banner go; the layer stays for
+  // the closing fade-out.
+  void ClearEndAnim();
 
  private:
   DuelBaseScene& scene_;

@@ -11,6 +11,7 @@
 #include "engine/fx/Rig.h"
 #include "engine/fx/RigLibrary.h"
 #include "engine/input/KeyCode.h"
+#include "engine/nodes/TextLabel.h"
 #include "engine/stage/Stage.h"
 
 namespace {
@@ -78,7 +79,7 @@ class DuelResultDialogTest : public duelfixture::DuelDialogFixture {
 TEST_F(DuelResultDialogTest, AnEmptyWinRevealsOneStepAFrameAfterHalfACountAndThenEnablesItsButtons) {
   open(Reward{});
   EXPECT_FALSE(buttons()->isEnabled());
-  EXPECT_EQ(buttons()->children()[0]->colour(), engine::Rgb(166, 166, 166));
+  EXPECT_EQ(buttons()->children()[0]->displayedColour(), engine::Rgb(166, 166, 166));
   EXPECT_EQ(stepsTo(1), 30);
   std::vector<int> states;
   for (int i = 0; i < 7; ++i) {
@@ -87,9 +88,31 @@ TEST_F(DuelResultDialogTest, AnEmptyWinRevealsOneStepAFrameAfterHalfACountAndThe
   }
   EXPECT_EQ(states, (std::vector<int>{2, 3, 5, 6, 8, 9, 9}));
   EXPECT_TRUE(buttons()->isEnabled());
-  EXPECT_EQ(buttons()->children()[0]->colour(), engine::Rgb(255, 255, 255));
+  EXPECT_EQ(buttons()->children()[0]->displayedColour(), engine::Rgb(255, 255, 255));
   EXPECT_EQ(textOf(dialog->getQuestGoldLabel()), "0枚");
   EXPECT_FALSE(duelfixture::labelsReading(dialog, "なし").empty());
+}
+
+// While the reveal runs a button reads as out of use letters and all; no label reaches the
+// rim of its button.
+TEST_F(DuelResultDialogTest, TheButtonsLettersGreyWithThemAndStayClearOfTheRim) {
+  constexpr float kRoom = 16;  // on either side, past the button's rim
+  open(Reward{});
+  auto lettersOf = [](const engine::Node* button) -> const engine::TextLabel* {
+    for (const auto& child : button->children())
+      if (const auto* label = dynamic_cast<const DecorateLabel*>(child.get())) return label->label();
+    return nullptr;
+  };
+  ASSERT_EQ(buttons()->children().size(), 2u);
+  for (const auto& button : buttons()->children()) {
+    const engine::TextLabel* letters = lettersOf(button.get());
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(letters->displayedColour(), DuelResultDialog::kGrey) << letters->text();
+    EXPECT_LE(letters->contentSize().w, button->contentSize().w - 2 * kRoom) << letters->text();
+  }
+  ASSERT_GT(stepsTo(9), 0);
+  for (const auto& button : buttons()->children())
+    EXPECT_EQ(lettersOf(button.get())->displayedColour(), DuelResultDialog::kWhite) << lettersOf(button.get())->text();
 }
 
 TEST_F(DuelResultDialogTest, TheCountUpsAndTheBarFollowTheFrames) {

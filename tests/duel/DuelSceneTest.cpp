@@ -372,6 +372,30 @@ TEST_F(DuelSceneTest, TheEndAnimationCanBeSkippedByATap) {
   EXPECT_GE(int(duel->getPhase()), int(P::E_PHASE_RESULT));
 }
 
+// The end picture and its banner do not stay behind the window that opens over them: the
+// result of a normal duel, the continue offer of a lost battle, the result of a won one.
+TEST_F(DuelSceneTest, TheEndPictureGoesWhenAResultWindowOpensOverIt) {
+  struct Case {
+    int battleId;  // 0: a normal duel
+    int result;
+    DuelResultDialog::E_DIALOG_TYPE opened;
+  } cases[] = {{0, 1, DuelResultDialog::E_DIALOG_NORMAL_DUEL},
+               {11, -1, DuelResultDialog::E_DIALOG_QUEST_CONTINUE},
+               {11, 1, DuelResultDialog::E_DIALOG_QUEST_RESULT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    ASSERT_TRUE(c.battleId ? startQuest(c.battleId, 1) : start({17}, {40}));
+    const int type = c.result < 0 ? DuelBaseScene::E_RESULT_LOSE : DuelBaseScene::E_RESULT_STAGE_FIRST_CLEAR;
+    duel->run(duel->presentation().startEnd().GetEndAnim(17, type, [] {}));
+    h.step(30);
+    ASSERT_FALSE(duel->get_DirectionLayer()->children().empty());
+    endWith(c.result);
+    ASSERT_TRUE(h.advanceUntil([&] { return duel->getResultLayer() != nullptr; }, 600));
+    EXPECT_EQ(duel->getResultLayer()->getType(), c.opened);
+    EXPECT_TRUE(duel->get_DirectionLayer()->children().empty());
+  }
+}
+
 TEST_F(DuelSceneTest, GalleryOfABoardInTheSecondPlayerTurn) {
   h.stage().setRenderer(std::make_unique<engine::OffscreenRenderer>(engine::Rgb{24, 28, 44}));
   ASSERT_TRUE(start({17, 17, 40, 17, 100, 17, 40, 17}, {17, 40, 17, 17, 40, 100, 40, 17}));
