@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -159,8 +161,29 @@ bool Files::writeBytes(const std::string& path, const std::string& bytes, Durabi
 namespace {
 
 // A temporary file is named after its file, this mark and mkstemp's six random characters.
-const char* const kTemporaryMark = ".tmp-";
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kMarkLength = sizeof(kTemporaryMark) - 1;
 constexpr size_t kRandomChars = 6;
+
+// The length of the file name (never empty) at the start of a temporary file's name; npos for
+// a name that is not a temporary's.
+size_t temporaryStem(const std::string& name) {
+  if (name.size() <= kMarkLength + kRandomChars) return std::string::npos;
+  const size_t stem = name.size() - kRandomChars - kMarkLength;
+  const bool random = std::all_of(name.end() - kRandomChars, name.end(),
+                                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  return random && name.compare(stem, kMarkLength, kTemporaryMark) == 0 ? stem : std::string::npos;
+}
+
+void removeEntries(const std::string& dir, const std::function<bool(const std::string&)>& stale) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (stale(name)) ::unlink((dir + name).c_str());
+  }
+  ::closedir(folder);
+}
 
 }  // namespace
 
@@ -184,16 +207,14 @@ bool Files::writeAtomically(const std::string& path, const std::string& bytes, m
 void Files::removeStaleTemporaries(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryMark;
-  DIR* folder = ::opendir(dir.c_str());
-  if (!folder) return;
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0) {
-      ::unlink((dir + name).c_str());
-    }
-  }
-  ::closedir(folder);
+  const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  removeEntries(dir, [&file](const std::string& name) {
+    return temporaryStem(name) == file.size() && name.compare(0, file.size(), file) == 0;
+  });
+}
+
+void Files::removeStaleTemporariesIn(const std::string& dir) {
+  removeEntries(withSlash(dir), [](const std::string& name) { return temporaryStem(name) != std::string::npos; });
 }
 
 int64_t Files::fileSize(const std::string& path) const {

@@ -60,6 +60,9 @@ class Files {
                               Durability durability = Durability::Synced);
   // Deletes the temporary files that writes of path interrupted by a kill left beside it.
   static void removeStaleTemporaries(const std::string& path);
+  // The same for every file of a directory: deletes each temporary file an interrupted write
+  // left there, and nothing else.
+  static void removeStaleTemporariesIn(const std::string& dir);
 
  private:
   std::string resolveForRead(const std::string& path) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <set>
 
 #include "api/Api2.h"
 #include "api/codec/Cipher.h"
@@ -24,10 +25,14 @@ constexpr int FOLDER_SCAN = 135;
 
 std::string fileName(const std::string& prefix, int number) { return engine::strf("%s%05d.enc", prefix.c_str(), number); }
 
-void ensureFolder(const std::string& folder) {
+// Creates the folder when it is missing. The first time in a run it also deletes what image
+// writes cut short by a crash left there, which nothing else would ever remove.
+void prepareFolder(const std::string& folder) {
+  static std::set<std::string> swept;
   auto& files = engine::Files::shared();
   std::string dir = files.writableDir() + folder;
   if (!files.dirExists(dir)) files.createDir(dir);
+  if (swept.insert(dir).second) engine::Files::removeStaleTemporariesIn(dir);
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ void UnitImages::startFolder(const std::string& folder, const std::string& prefi
 }
 
 void UnitImages::getImages(int count, const std::string& folder, const std::string& prefix) {
-  ensureFolder(folder);
+  prepareFolder(folder);
   for (int n = 1; n <= count; ++n) {
     std::string file = fileName(prefix, n);
     if (engine::Files::shared().exists(localPath(folder, file))) {
@@ -75,7 +80,7 @@ void UnitImages::getImageCallback(const engine::HttpReply& reply) {
   // An empty body is no image: storing it would make the file look present for good.
   if (reply.status == 200 && !reply.body.empty()) {
     ++return_counter_now;
-    ensureFolder(folder);
+    prepareFolder(folder);
     // A lost image is fetched again, so the write does not stall the frame waiting for the disk.
     bool written =
         engine::Files::shared().writeBytes(localPath(folder, file), reply.body, engine::Files::Durability::Cached);

@@ -114,6 +114,34 @@ TEST(Images, AWriteCutShortIsNeverReadAsAnImageAndTheImageIsFetchedAgain) {
   EXPECT_EQ(bitmap->pixel(4, 2).b, 60);
 }
 
+// Nothing else removes what a kill before the rename left: the first download of a run clears
+// each folder of it, and leaves the folder alone from then on.
+TEST(Images, EachFolderIsClearedOfLeftoverTemporariesOnceARunAndKeepsEveryOtherFile) {
+  ApiRig rig;
+  rig.storeImages("cutin", "unit_cut_", 1, 135);
+  rig.storeImages("FullSizeUnit", "unit_illust_", 1, 135);
+  const auto write = [](const std::string& path) { std::ofstream(path, std::ios::binary) << "half"; };
+  const auto exists = [](const std::string& path) { return engine::Files::shared().exists(path); };
+  const std::string cutinLeftover = UnitImages::localPath("cutin", "unit_cut_00012.enc.tmp-a1B2c3");
+  const std::string illustLeftover = UnitImages::localPath("FullSizeUnit", "unit_illust_00003.enc.tmp-Zz09Yy");
+  const std::string unrelated = UnitImages::localPath("cutin", "notes.txt");
+  for (const std::string& path : {cutinLeftover, illustLeftover, unrelated}) write(path);
+
+  Api2::getCutinImages();
+  EXPECT_TRUE(rig.scripted->sent().empty());
+  EXPECT_FALSE(exists(cutinLeftover));
+  EXPECT_TRUE(exists(UnitImages::localPath("cutin", "unit_cut_00012.enc")));
+  EXPECT_TRUE(exists(unrelated));
+  EXPECT_TRUE(exists(illustLeftover)) << "a folder not used yet";
+  Api2::getFullSizeUnitImages();
+  EXPECT_FALSE(exists(illustLeftover));
+  EXPECT_TRUE(exists(UnitImages::localPath("FullSizeUnit", "unit_illust_00003.enc")));
+
+  write(cutinLeftover);
+  Api2::getCutinImages();
+  EXPECT_TRUE(exists(cutinLeftover)) << "one listing per folder and run";
+}
+
 TEST(Images, TheCallbackParsesFolderAndNumberFromTheUrl) {
   ApiRig rig;
   int before = UnitImages::return_counter_now;

@@ -105,3 +105,24 @@ TEST_F(FilesTest, EitherDurabilityReplacesTheFileWholeAndLeavesNoTemporary) {
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"unit_cut_00001.enc"});
   }
 }
+
+TEST_F(FilesTest, AFolderSweepRemovesTheTemporariesOfInterruptedWritesAndNothingElse) {
+  TempDir dir;
+  const std::set<std::string> leftovers = {"unit_cut_00012.enc.tmp-a1B2c3", "unit_illust_00001.enc.tmp-ZZZZZZ",
+                                           "settings.json.tmp-000000"};
+  const std::set<std::string> others = {
+      "unit_cut_00012.enc",  "notes.txt",           ".tmp-a1B2c3",  // no file of its own
+      "a.enc.tmp-short",     "a.enc.tmp-toolong1",  "a.enc.tmp-a1B2c!", "a.enc.tmp-a1B2c3.bak",
+      "a.enc.TMP-a1B2c3",    "a.enc-tmp-a1B2c3"};
+  for (const auto& name : leftovers) ASSERT_TRUE(files.writeBytes(dir.path() + name, "half"));
+  for (const auto& name : others) ASSERT_TRUE(files.writeBytes(dir.path() + name, "kept"));
+  ASSERT_TRUE(files.createDir(dir.path() + "sub"));
+  ASSERT_TRUE(files.writeBytes(dir.path() + "sub/b.enc.tmp-a1B2c3", "not this folder's"));
+  Files::removeStaleTemporariesIn(dir.path());
+  std::set<std::string> kept = others;
+  kept.insert("sub");
+  EXPECT_EQ(entriesOf(dir.path()), kept);
+  EXPECT_TRUE(files.exists(dir.path() + "sub/b.enc.tmp-a1B2c3"));
+  EXPECT_EQ(files.readBytes(dir.path() + "unit_cut_00012.enc"), "kept");
+  Files::removeStaleTemporariesIn(dir.path() + "missing");  // nothing to do
+}
