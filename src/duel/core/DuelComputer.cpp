@@ -105,8 +105,19 @@ void DuelComputer::SaveSubset() {
   subsetFieldScore_ = 0;
   if (weights_.size() < WEIGHT_COUNT) return;
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    subsetFieldScore_ += FieldScore(weights_.data(), s == side_ ? OWN : OTHER, s, subset_.cards, subset_.field);
+    const SideWeights& at = s == side_ ? OWN : OTHER;
+    subsetFieldScore_ += FieldScore(weights_.data(), at, s, subset_.cards, subset_.field);
+    subsetListScore_[s] = ListScore(weights_.data(), at, s, subset_.deck, subset_.hand, subset_.grave);
   }
+}
+
+// A bit per side with a touched card. Every change to a side's deck, hand, grave or field
+// moves one of its cards, and every card a simulation moves is reported, so the containers of
+// the other sides are still the subset's.
+int DuelComputer::TouchedSides() const {
+  int sides = 0;
+  for (const auto& [s, card] : touched_.Cards()) sides |= 1 << s;
+  return sides;
 }
 
 // GetActionCPUValue of the copy. Only the touched cards can have changed, entered or left
@@ -122,8 +133,11 @@ int DuelComputer::CopyScore(bool skill) const {
     if (before > 0) score -= before * PlaceScore(w.data(), at, subset_.cards[s][card]);
     if (now > 0) score += now * PlaceScore(w.data(), at, copy_.cards[s][card]);
   }
+  const int sides = TouchedSides();
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    score += ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave);
+    const bool changed = (sides >> s) & 1;
+    score += changed ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
+                     : subsetListScore_[s];
   }
   return WithNoiseAndBonus(score, skill);
 }
@@ -162,14 +176,18 @@ void DuelComputer::ResetCopy() {
   copy_.field = board_.FieldIds;
 }
 
-// Only the touched cards can differ from the subset's board.
+// Only the touched cards, and the containers of their sides, can differ from the subset's board.
 void DuelComputer::ResetToSubset() {
+  const int sides = TouchedSides();
   for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
   touched_.Clear();
-  copy_.deck = subset_.deck;
-  copy_.hand = subset_.hand;
-  copy_.grave = subset_.grave;
-  copy_.field = subset_.field;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    if (!((sides >> s) & 1)) continue;
+    copy_.deck[s] = subset_.deck[s];
+    copy_.hand[s] = subset_.hand[s];
+    copy_.grave[s] = subset_.grave[s];
+    copy_.field[s] = subset_.field[s];
+  }
 }
 
 // -1 when the card fits nowhere, else whether it needs a special summon.

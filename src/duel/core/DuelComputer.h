@@ -64,6 +64,7 @@ class DuelComputer {
   bool ReplaySummons(const std::array<int, 3>& list);
   int WithNoiseAndBonus(int score, bool skill) const;
   int CopyScore(bool skill) const;
+  int TouchedSides() const;
 
   DuelBoard& board_;
   int side_;
@@ -71,8 +72,10 @@ class DuelComputer {
   Copy copy_;
   // The copy after the current subset's summons, the start of each of its simulations.
   Copy subset_;
-  // Both fields' share of the score on the subset's board, and the places each card holds there.
+  // Both fields' share of the score on the subset's board, each side's share without its field,
+  // and the places each card holds there.
   int subsetFieldScore_ = 0;
+  std::array<int, SIDE_COUNT> subsetListScore_{};
   std::array<std::vector<int>, SIDE_COUNT> subsetPlaces_;
   // The cards the current simulation has touched since the subset's board.
   TouchedCards touched_;

@@ -49,11 +49,14 @@ int DuelSkill::IsSkillEffectTargetNum(int side, int card, const CardTable& cards
 
 // The entries are unpacked once per skill: the cost test and the action both walk them. The
 // list never reallocates, so a presenter that tests a skill during an effect leaves the running
-// skill's walk valid.
+// skill's walk valid. The computer tries the same skills over and over, so entries that are
+// already unpacked are kept.
 void DuelSkill::TakeEntries(const UnitState& unit) {
+  if (unit.SkillValue == takenFrom_) return;
   SkillValueList.reserve(SkillEntries::CAPACITY);
   SkillValueList.clear();
   for (const _SKILL_VALUE& entry : unit.SkillValue) SkillValueList.push_back(entry);
+  takenFrom_ = unit.SkillValue;
 }
 
 int DuelSkill::ExecuteSkillAction(int side, int card, CardTable& cards) {

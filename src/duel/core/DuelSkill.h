@@ -173,6 +173,8 @@ class DuelSkill {
   GraveTable* grave_ = nullptr;
   FieldTable* field_ = nullptr;
   std::vector<_SKILL_VALUE> SkillValueList;
+  // The packed entries SkillValueList holds unpacked (none at first, as the list).
+  SkillEntries takenFrom_;
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;
   TouchedCards* touched_ = nullptr;
