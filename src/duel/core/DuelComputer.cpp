@@ -94,6 +94,7 @@ int DuelComputer::WithNoiseAndBonus(int score, bool skill) const {
 void DuelComputer::SaveSubset() {
   subset_ = copy_;
   touched_.Clear();
+  memo_.NewStartBoard();
   for (int s = 0; s < SIDE_COUNT; ++s) {
     subsetPlaces_[s].assign(subset_.cards[s].size(), 0);
     for (const FieldColumn& column : subset_.field[s]) {
@@ -163,6 +164,7 @@ void DuelComputer::MakeCopy() {
 // The units take back what a simulation can change (state, stone and skill seals), so every
 // candidate is scored from the same cards; the containers are copied again.
 void DuelComputer::ResetCopy() {
+  memo_.LeaveStartBoard();
   const CardTable& live = board_.Cards;
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const UnitState* from = live[s].data();
@@ -222,11 +224,11 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
   Copy& c = copy_;
   DuelSkill& skill = board_.MyDuelSkill;
   // The simulations report the cards they touch for the whole search, and only to it; the
-  // skill engine keeps the searches that rest on the field alone only while the copy's cards,
-  // whose fixed fields cannot change during the search, are searched.
+  // skill engine keeps its searches only while the copy's cards, whose fixed fields cannot
+  // change during the search, are searched.
   struct Attach {
     DuelBoard& board;
-    Attach(DuelBoard& b, TouchedCards* touched, FieldSearchMemo* memo) : board(b) {
+    Attach(DuelBoard& b, TouchedCards* touched, SkillSearchMemo* memo) : board(b) {
       board.Rules.SetTouched(touched);
       board.MyDuelSkill.SetTouched(touched);
       memo->Clear();

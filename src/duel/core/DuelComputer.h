@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "duel/core/DuelBoard.h"
-#include "duel/core/FieldSearchMemo.h"
+#include "duel/core/SkillSearchMemo.h"
 #include "duel/core/TouchedCards.h"
 
 class DuelComputer {
@@ -79,6 +79,6 @@ class DuelComputer {
   std::array<std::vector<int>, SIDE_COUNT> subsetPlaces_;
   // The cards the current simulation has touched since the subset's board.
   TouchedCards touched_;
-  // The skill searches of the current decision that rest on the field alone.
-  FieldSearchMemo memo_;
+  // The skill searches of the current decision.
+  SkillSearchMemo memo_{touched_};
 };

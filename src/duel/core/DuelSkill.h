@@ -12,7 +12,7 @@
 #include "duel/core/AttackSteps.h"
 #include "duel/core/DuelPresenter.h"
 #include "duel/core/DuelTypes.h"
-#include "duel/core/FieldSearchMemo.h"
+#include "duel/core/SkillSearchMemo.h"
 #include "duel/core/TargetFlags.h"
 #include "duel/core/TouchedCards.h"
 
@@ -62,9 +62,9 @@ class DuelSkill {
   // Every card an effect or a hit reaches (and every unit a move to the field replaces) is
   // added to touched (none when null).
   void SetTouched(TouchedCards* touched) { touched_ = touched; }
-  // The searches that rest on the field alone are answered from the memo once made (none
-  // when null); only while the cards' fixed fields cannot change.
-  void SetSearchMemo(FieldSearchMemo* memo) { memo_ = memo; }
+  // Searches are answered from the memo once made (none when null); only while the cards'
+  // fixed fields cannot change.
+  void SetSearchMemo(SkillSearchMemo* memo) { memo_ = memo; }
 
   // Runs the skill when it is usable, on the given containers themselves. The seconds: the effects' total + 0.5, or 0 when nothing was applied.
   float Execute(int side, int card, bool animate, CardTable& cards, DeckTable& deck, HandTable& hand,
@@ -122,8 +122,14 @@ class DuelSkill {
   // Targeting steps.
   int FlagAndFilter(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards,
                     const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int RecallOnStartBoard(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
+                         const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
+                         const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int RecallOnField(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
+                    const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
+                    const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   static bool RestsOnFieldAlone(const _SKILL_VALUE& entry);
-  static FieldSearchMemo::Key MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry);
+  static SkillSearchMemo::Key MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry);
   static constexpr uint16_t ALL_PLACES = (1u << (COLUMN_COUNT * LEVEL_COUNT)) - 1;
   static uint16_t GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field);
   template <class Better>
@@ -178,5 +184,5 @@ class DuelSkill {
   std::vector<std::pair<int, int>> picks_;  // (side, card index)
   DuelPresenter* presenter_ = nullptr;
   TouchedCards* touched_ = nullptr;
-  FieldSearchMemo* memo_ = nullptr;
+  SkillSearchMemo* memo_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // Targeting: the candidate flags of one entry and the order patterns that take targets.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "duel/core/DuelRules.h"
@@ -58,15 +59,36 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
   const CardTests tests(entry, cards[side][card]);
-  if (!memo_ || !RestsOnFieldAlone(entry)) return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
-  const FieldSearchMemo::Key key = MemoKey(side, card, tests, entry);
-  if (const FieldSearchMemo::Outcome* known = memo_->Find(key, field)) {
+  // The random end column draws, and a draw is never left out.
+  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  const SkillSearchMemo::Key key = MemoKey(side, card, tests, entry);
+  if (memo_->OnStartBoard()) return RecallOnStartBoard(side, card, tests, entry, key, cards, deck, hand, grave, field);
+  if (RestsOnFieldAlone(entry)) return RecallOnField(side, card, tests, entry, key, cards, deck, hand, grave, field);
+  return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+}
+
+int DuelSkill::RecallOnStartBoard(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
+                                  const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
+                                  const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+  if (const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(key)) {
+    Flags.Assign(known->flags);
+    return known->count;
+  }
+  const int n = FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  memo_->StoreOnStartBoard(key, Flags, n);
+  return n;
+}
+
+int DuelSkill::RecallOnField(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
+                             const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
+                             const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+  if (const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(key, field)) {
     DropOffField();
     Flags.field = known->field;
     return known->count;
   }
   const int n = FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
-  memo_->Store(key, field, {Flags.field, n});
+  memo_->StoreOnField(key, field, {Flags.field, n});
   return n;
 }
 
@@ -98,22 +120,19 @@ bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the
 // card tests compare with, and the user itself for the filter that leaves it out.
-FieldSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry) {
-  const auto pair = [](int16_t high, int16_t low) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
+SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry) {
+  static_assert(sizeof(_SKILL_VALUE) == 3 * sizeof(uint64_t), "an entry fills three key words");
+  const auto pair = [](int high, int low) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
   };
   const bool userLeftOut = entry.gradeFilter == 10;
-  return {pair(entry.targetSide, entry.targetRelation),
-          pair(entry.areaMask, entry.gradeFilter),
-          pair(entry.colorFilter, entry.stateFilter),
-          pair(entry.fCost, entry.compareBits),
-          pair(entry.compareValue, entry.repeatCount),
-          pair(entry.orderPattern, entry.effectKind),
-          tests.relation == CardTests::NONE ? -1 : tests.targetId,
-          tests.grade == 4 || tests.grade == 9 ? tests.userGrade : -1,
-          tests.color == 16 || tests.color == 17 ? tests.userColor : -1,
-          userLeftOut ? side : -1,
-          userLeftOut ? card : -1};
+  SkillSearchMemo::Key key;
+  std::memcpy(key.data(), &entry, sizeof entry);
+  key[3] = pair(tests.relation == CardTests::NONE ? -1 : tests.targetId,
+                tests.grade == 4 || tests.grade == 9 ? tests.userGrade : -1);
+  key[4] = pair(tests.color == 16 || tests.color == 17 ? tests.userColor : -1, userLeftOut ? side : -1);
+  key[5] = pair(userLeftOut ? card : -1, 0);
+  return key;
 }
 
 // Filter values without a test on the card itself become NONE, so that a card meets only the

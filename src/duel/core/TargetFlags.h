@@ -21,6 +21,20 @@ class TargetFlags {
   bool Deck(int side, int position) const { return ListBit(deck[side], position); }
   bool Grave(int side, int position) const { return ListBit(grave[side], position); }
 
+  // The same flags as other; the list words keep their storage.
+  void Assign(const TargetFlags& other) {
+    field = other.field;
+    hand = other.hand;
+    for (int s = 0; s < SIDE_COUNT; ++s) {
+      AssignWords(deck[s], other.deck[s]);
+      AssignWords(grave[s], other.grave[s]);
+    }
+  }
+  static void AssignWords(std::vector<uint64_t>& to, const std::vector<uint64_t>& from) {
+    if (to.empty() && from.empty()) return;  // the common case, spared the copy's set-up
+    to.assign(from.begin(), from.end());
+  }
+
   // One bit per position of the list whose card passes; no words without a list.
   template <class Passes>
   static void Flag(std::vector<uint64_t>& words, const std::vector<int>* list, Passes&& passes) {

@@ -124,7 +124,8 @@ TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
   };
   for (size_t i = 0; i < entries.size(); ++i) {
     TargetBoard plain, memoized;
-    FieldSearchMemo memo;
+    TouchedCards touched;
+    SkillSearchMemo memo(touched);
     DuelSkill& skill = memoized.t.board.MyDuelSkill;
     skill.SetSearchMemo(&memo);
     for (int ask = 0; ask < 2; ++ask) {
@@ -136,7 +137,8 @@ TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
     EXPECT_EQ(skill.GetTargetFlags().field, plain.t.board.MyDuelSkill.GetTargetFlags().field) << "entry " << i;
   }
   TargetBoard b;
-  FieldSearchMemo memo;
+  TouchedCards touched;
+  SkillSearchMemo memo(touched);
   DuelBoard& board = b.t.board;
   board.MyDuelSkill.SetSearchMemo(&memo);
   const _SKILL_VALUE allButUser = T(0, 0, 0, 10, 0, 0);
@@ -145,6 +147,34 @@ TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
                                   board.FieldIds);
   EXPECT_FALSE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 0));
   EXPECT_TRUE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 1));
+}
+
+// On the start board every search but the random one is answered once made, the lists' flags
+// too; once a card is touched the board is searched again.
+TEST(DuelSkillTargetTest, MemoAnswersOnTheStartBoardUntilACardIsTouched) {
+  TargetBoard b;
+  TouchedCards touched;
+  SkillSearchMemo memo(touched);
+  memo.NewStartBoard();
+  DuelSkill& skill = b.t.board.MyDuelSkill;
+  skill.SetSearchMemo(&memo);
+  const _SKILL_VALUE active = T(0, 0, 1, 0, 0, 1), deck = T(0, 0, 2, 0, 0, 0);
+  EXPECT_EQ(b.Count(active), 6);
+  EXPECT_EQ(b.Count(deck), 5);
+  EXPECT_EQ(b.Count(active), 6);
+  EXPECT_TRUE(skill.GetTargetFlags().Field(1, 0, 0));
+  EXPECT_EQ(b.Count(deck), 5);
+  EXPECT_TRUE(skill.GetTargetFlags().Deck(1, 2));
+  b.t.Card(1, b.f1).State = UnitState::STATE_DISABLED;
+  touched.Add(1, b.f1);
+  EXPECT_EQ(b.Count(active), 5);
+  EXPECT_FALSE(skill.GetTargetFlags().Field(1, 0, 0));
+  b.t.Card(1, b.f1).State = UnitState::STATE_ACTIVE;
+  touched.Clear();
+  EXPECT_EQ(b.Count(active), 6);
+  EXPECT_EQ(b.Count(T(0, 0, 0, 0, 20, 0)), 5);
+  b.Count(T(0, 0, 0, 0, 20, 0));  // the random column draws again
+  EXPECT_EQ(fixture::DrawsTaken(), 2);
 }
 
 // Colour filter 20: with four columns on side 1 its end column goes, and side 0 loses its

@@ -1,0 +1,77 @@
+#include "duel/core/SkillSearchMemo.h"
+
+#include <cstring>
+
+namespace {
+
+// Keys and tables are plain ints: one block comparison each, not element by element.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void SkillSearchMemo::Clear() {
+  onStart_ = false;
+  startSize_ = startNext_ = 0;
+  fieldSize_ = fieldNext_ = 0;
+}
+
+void SkillSearchMemo::NewStartBoard() {
+  onStart_ = true;
+  startSize_ = startNext_ = 0;
+}
+
+// The hash only spares most slots the comparison of the whole key and field; it reads the
+// words of any table of plain ints.
+template <class Words>
+uint64_t SkillSearchMemo::Hash(const Words& words) {
+  static_assert(sizeof(Words) % sizeof(uint64_t) == 0, "whole words");
+  std::array<uint64_t, sizeof(Words) / sizeof(uint64_t)> w;
+  std::memcpy(w.data(), &words, sizeof(Words));
+  uint64_t h = 0;
+  for (uint64_t word : w) h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+template <class Slot, class Matches>
+const Slot* SkillSearchMemo::Newest(const std::array<Slot, CAPACITY>& slots, int size, int next, Matches&& matches) {
+  for (int age = 1; age <= size; ++age) {
+    const Slot& slot = slots[(next - age + CAPACITY) % CAPACITY];
+    if (matches(slot)) return &slot;
+  }
+  return nullptr;
+}
+
+const SkillSearchMemo::StartOutcome* SkillSearchMemo::FindOnStartBoard(const Key& key) const {
+  const uint64_t hash = Hash(key);
+  const StartSlot* slot = Newest(start_, startSize_, startNext_, [&](const StartSlot& s) {
+    return s.hash == hash && Same(s.key, key);
+  });
+  return slot ? &slot->outcome : nullptr;
+}
+
+void SkillSearchMemo::StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count) {
+  StartSlot& slot = start_[startNext_];
+  slot.hash = Hash(key);
+  slot.key = key;
+  slot.outcome.flags.Assign(flags);
+  slot.outcome.count = count;
+  startNext_ = (startNext_ + 1) % CAPACITY;
+  if (startSize_ < CAPACITY) ++startSize_;
+}
+
+const SkillSearchMemo::FieldOutcome* SkillSearchMemo::FindOnField(const Key& key, const FieldTable& field) const {
+  const uint64_t hash = Hash(key) ^ Hash(field);
+  const FieldSlot* slot = Newest(field_, fieldSize_, fieldNext_, [&](const FieldSlot& s) {
+    return s.hash == hash && Same(s.key, key) && Same(s.field, field);
+  });
+  return slot ? &slot->outcome : nullptr;
+}
+
+void SkillSearchMemo::StoreOnField(const Key& key, const FieldTable& field, const FieldOutcome& outcome) {
+  field_[fieldNext_] = {Hash(key) ^ Hash(field), key, field, outcome};
+  fieldNext_ = (fieldNext_ + 1) % CAPACITY;
+  if (fieldSize_ < CAPACITY) ++fieldSize_;
+}
