@@ -173,6 +173,15 @@ DialogLayer* SceneUserRegist::showMessage(engine::Node* parent, engine::Size2 si
   return dialog;
 }
 
+// Over the name window; once it closes, whatever closes it, the box takes the typing again.
+void SceneUserRegist::showNameMessage(const std::string& text) {
+  DialogLayer* dialog = showMessage(nameLayer_, kMessageSize, kOkButton, text);
+  if (!dialog) return;
+  dialog->setOnClose([this] {
+    if (nameField_ && nameLayer_->isVisible()) nameField_->openInput();
+  });
+}
+
 // --- the name
 
 void SceneUserRegist::NameEntry() {
@@ -233,18 +242,18 @@ void SceneUserRegist::addNameWindowParts(engine::Node* window) {
 
 void SceneUserRegist::pressNameButton() {
   if (apiManager_.getNetworkState() != NETWORK_IDLE || state_ == REGIST_SEND) return;
-  // The keyboard goes, so the back key reaches the dialogs that follow; a tap
-  // on the box brings it back.
+  // The keyboard goes, so the back key reaches the dialogs that follow; it
+  // comes back when they close.
   if (nameField_) nameField_->closeInput();
   const std::string text = nameField_ ? nameField_->text() : "";
   const int length = Utility::UTF8Length(text);
   if (length == 0) {
-    showMessage(nameLayer_, kMessageSize, kOkButton, kEmptyName);
+    showNameMessage(kEmptyName);
     if (nameField_) nameField_->setPlaceholder(kPlaceholder);
     return;
   }
   if (length > kMaxNameLength) {
-    showMessage(nameLayer_, kMessageSize, kOkButton, kLongName);
+    showNameMessage(kLongName);
     return;
   }
   // Once registered the user only has to be read again; a registration whose
@@ -271,7 +280,7 @@ void SceneUserRegist::ChackName() {
   startBatch(API_CHECK_NAME, name_, &SceneUserRegist::onNameChecked, &SceneUserRegist::onNameCheckFailed);
 }
 
-void SceneUserRegist::onNameCheckFailed() { showMessage(nameLayer_, kMessageSize, kOkButton, kFailureText); }
+void SceneUserRegist::onNameCheckFailed() { showNameMessage(kFailureText); }
 
 void SceneUserRegist::onNameChecked() {
   TableRows rows = Api2::readCheckName();
@@ -316,5 +325,5 @@ void SceneUserRegist::onUserLoaded() {
 // The name window stays; its button tries again from the call that failed.
 void SceneUserRegist::onRegistrationFailed() {
   state_ = REGIST_NAME_SHOWN;
-  showMessage(nameLayer_, kMessageSize, kOkButton, kFailureText);
+  showNameMessage(kFailureText);
 }

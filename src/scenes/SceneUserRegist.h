@@ -118,6 +118,7 @@ class SceneUserRegist : public SceneLayer {
   // back key closes it only when its callback carries nothing.
   DialogLayer* showMessage(engine::Node* parent, engine::Size2 size, const std::string& button,
                            const std::string& text, std::function<void()> then = nullptr);
+  void showNameMessage(const std::string& text);
 
   engine::ColourLayer* background_ = nullptr;
   engine::Sprite* backgroundPicture_ = nullptr;

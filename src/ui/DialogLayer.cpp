@@ -130,6 +130,9 @@ void DialogLayer::CloseDialog() {
   } else {
     windowLayer_->run(removal);
   }
+  const std::function<void()> onClose = std::move(onClose_);
+  onClose_ = nullptr;
+  if (onClose) onClose();
 }
 
 void DialogLayer::removeNow() {

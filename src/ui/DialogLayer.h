@@ -42,6 +42,9 @@ class DialogLayer : public engine::Layer {
   // Content that pops and shrinks with the dialog.
   void addNodeBGLayer(engine::Node* node);
   void setBackkeyClose(bool on) { backkeyClose_ = on; }
+  // Runs once as the dialog starts to close, whatever closes it: a button, the back key or
+  // a hidden ancestor.
+  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
   // On: starts the pop at once.
   void setAnimation(bool on);
   void CloseDialog();
@@ -93,6 +96,7 @@ class DialogLayer : public engine::Layer {
   engine::RcPtr<engine::TouchListener> touchListener_;
   engine::RcPtr<engine::KeyListener> keyListener_;
   Callback callback_;
+  std::function<void()> onClose_;
   bool backkeyClose_ = false;
   bool animated_ = false;
   bool closing_ = false;

@@ -212,6 +212,51 @@ TEST_F(Regist, ATakenNameSaysSoAndOpensTheWindowAgainWithIt) {
   EXPECT_EQ(serverCount("SELECT COUNT(*) FROM users"), 2);
 }
 
+// After any message over the name window, closed by its button or by the back key, the
+// player types on at once, without tapping the box again.
+TEST_F(Regist, AfterEachNameMessageTheBoxTakesTheTypingAgainAtOnce) {
+  Api2::start(API_REGISTER_USER, "既存", "");
+  ASSERT_TRUE(until([] { return Api2::statusOf(API_REGISTER_USER) == API_STATUS_FINISHED; }));
+  struct Case {
+    std::string name;
+    const char* message;
+    bool backKey;
+    const char* fault = nullptr;  // the call that fails
+  } cases[] = {
+      {"", R::kEmptyName, false},
+      {"", R::kEmptyName, true},
+      {"あいうえおかきくけ", R::kLongName, false},
+      {"あいうえおかきくけ", R::kLongName, true},
+      {"既存", R::kNameTaken, false},
+      {"失敗", R::kFailureText, true, "user/checkName"},
+      {"失敗", R::kFailureText, false, "user/register"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.message) + (c.backKey ? " back key" : " button"));
+    Api2::reset();
+    Api2::init();
+    R* scene = open();
+    ASSERT_NE(scene, nullptr);
+    if (c.fault) plant(c.fault);
+    enter(scene, c.name);
+    ASSERT_TRUE(until([&] { return dialogWith(scene->nameLayer(), c.message) != nullptr; }));
+    EXPECT_FALSE(scene->nameField()->editing());
+    if (c.backKey) {
+      rig.h.pressKey(engine::kKeyBack);
+      rig.h.step(12);
+    } else {
+      press(dialogWith(scene->nameLayer(), c.message));
+    }
+    ASSERT_EQ(dialogWith(scene->nameLayer(), c.message), nullptr);
+    EXPECT_TRUE(scene->nameField()->editing());
+    const std::string before = scene->nameField()->text();
+    rig.h.typeText("ア");
+    rig.h.step();
+    EXPECT_EQ(scene->nameField()->text(), before + "ア");
+    loopbackServer().core().faults.clear();
+  }
+}
+
 TEST_F(Regist, EachColourDrawsItsStartersMakesTheFirstTheLeaderAndEndsOnTheDeckPage) {
   for (int colour = 1; colour <= 4; ++colour) {
     SCOPED_TRACE(colour);

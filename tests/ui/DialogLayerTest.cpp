@@ -193,6 +193,28 @@ TEST_F(DialogLayerTest, PopsInAndShrinksAwayWhenAnAncestorIsHidden) {
   EXPECT_EQ(log.count("Dialog:→nullptr"), 1u);
 }
 
+TEST_F(DialogLayerTest, TheCloseHookRunsOnceWhateverClosesTheDialog) {
+  enum class Closer { Button, BackKey, HiddenAncestor };
+  for (Closer closer : {Closer::Button, Closer::BackKey, Closer::HiddenAncestor}) {
+    SCOPED_TRACE(int(closer));
+    page->setVisible(true);
+    int closed = 0;
+    DialogLayer* dialog = open({"Ｏ　Ｋ"}, true);
+    dialog->setOnClose([&] { ++closed; });
+    h.step();
+    EXPECT_EQ(closed, 0);
+    if (closer == Closer::Button) ASSERT_TRUE(tapButton(0));
+    if (closer == Closer::BackKey) h.pressKey(engine::kKeyBack);
+    if (closer == Closer::HiddenAncestor) page->setVisible(false);
+    h.step();
+    EXPECT_EQ(closed, 1);
+    dialog->CloseDialog();
+    h.step(10);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(closed, 1);
+  }
+}
+
 TEST_F(DialogLayerTest, WithoutAParentThereIsNoDialog) {
   DialogLayer* dialog = DialogLayer::create(true);
   EXPECT_EQ(dialog->makeTemplateDialog(nullptr, {512, 256}, "OK", nullptr), nullptr);
