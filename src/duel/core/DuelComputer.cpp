@@ -1,5 +1,7 @@
 #include "duel/core/DuelComputer.h"
 
+#include <cstring>
+
 #include "duel/core/DuelUtils.h"
 
 namespace {
@@ -52,11 +54,14 @@ int FieldScore(const int* w, const SideWeights& at, int side, const CardTable& c
   return score;
 }
 
-// The places of the side's field that hold the card.
-static_assert(LEVEL_COUNT == 3, "a column has three places");
+// The places of the side's field that hold the card. The places are taken as one flat row,
+// which the compiler compares several at a time.
 int FieldPlaces(const FieldTable& field, int side, int card) {
+  std::array<int, COLUMN_COUNT * LEVEL_COUNT> places;
+  static_assert(sizeof places == sizeof field[side], "a side's columns are contiguous");
+  std::memcpy(places.data(), field[side].data(), sizeof places);
   int n = 0;
-  for (const FieldColumn& column : field[side]) n += (column[0] == card) + (column[1] == card) + (column[2] == card);
+  for (int id : places) n += id == card;
   return n;
 }
 
@@ -112,15 +117,6 @@ void DuelComputer::SaveSubset() {
   }
 }
 
-// A bit per side with a touched card. Every change to a side's deck, hand, grave or field
-// moves one of its cards, and every card a simulation moves is reported, so the containers of
-// the other sides are still the subset's.
-int DuelComputer::TouchedSides() const {
-  int sides = 0;
-  for (const auto& [s, card] : touched_.Cards()) sides |= 1 << s;
-  return sides;
-}
-
 // GetActionCPUValue of the copy. Only the touched cards can have changed, entered or left
 // the field since the subset's board, so the field's score is the subset's, corrected for them.
 int DuelComputer::CopyScore(bool skill) const {
@@ -134,7 +130,9 @@ int DuelComputer::CopyScore(bool skill) const {
     if (before > 0) score -= before * PlaceScore(w.data(), at, subset_.cards[s][card]);
     if (now > 0) score += now * PlaceScore(w.data(), at, copy_.cards[s][card]);
   }
-  const int sides = TouchedSides();
+  // Every change to a side's deck, hand, grave or field moves one of its cards, and every card
+  // a simulation moves is reported, so the lists of the other sides are still the subset's.
+  const int sides = touched_.Sides();
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const bool changed = (sides >> s) & 1;
     score += changed ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
@@ -178,9 +176,10 @@ void DuelComputer::ResetCopy() {
   copy_.field = board_.FieldIds;
 }
 
-// Only the touched cards, and the containers of their sides, can differ from the subset's board.
+// Only the touched cards, and the containers of their sides, can differ from the subset's board
+// (see CopyScore).
 void DuelComputer::ResetToSubset() {
-  const int sides = TouchedSides();
+  const int sides = touched_.Sides();
   for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
   touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {

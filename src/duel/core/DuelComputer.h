@@ -64,7 +64,6 @@ class DuelComputer {
   bool ReplaySummons(const std::array<int, 3>& list);
   int WithNoiseAndBonus(int score, bool skill) const;
   int CopyScore(bool skill) const;
-  int TouchedSides() const;
 
   DuelBoard& board_;
   int side_;

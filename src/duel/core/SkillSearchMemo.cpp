@@ -27,12 +27,16 @@ void SkillSearchMemo::NewStartBoard() {
 // words of any table of plain ints.
 template <class Words>
 uint64_t SkillSearchMemo::Hash(const Words& words) {
-  static_assert(sizeof(Words) % sizeof(uint64_t) == 0, "whole words");
+  static_assert(sizeof(Words) % (2 * sizeof(uint64_t)) == 0, "whole pairs of words");
+  // Two lanes folded by xor, then mixed: cheap, and a collision costs only a comparison.
   std::array<uint64_t, sizeof(Words) / sizeof(uint64_t)> w;
   std::memcpy(w.data(), &words, sizeof(Words));
-  uint64_t h = 0;
-  for (uint64_t word : w) h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 29);
+  uint64_t even = 0, odd = 0;
+  for (size_t i = 0; i + 1 < w.size(); i += 2) {
+    even ^= w[i];
+    odd ^= w[i + 1];
+  }
+  return (even * 0x9E3779B97F4A7C15ull) ^ (odd * 0xC2B2AE3D27D4EB4Full) ^ (odd >> 31);
 }
 
 template <class Slot, class Matches>

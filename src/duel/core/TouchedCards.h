@@ -13,11 +13,18 @@ class TouchedCards {
       if (s == side && c == card) return;
     }
     cards_.push_back({side, card});
+    sides_ |= 1 << side;
   }
-  void Clear() { cards_.clear(); }
+  void Clear() {
+    cards_.clear();
+    sides_ = 0;
+  }
   // (side, card index) in order of first report.
   const std::vector<std::pair<int, int>>& Cards() const { return cards_; }
+  // A bit per side with a card in the list.
+  int Sides() const { return sides_; }
 
  private:
   std::vector<std::pair<int, int>> cards_;
+  int sides_ = 0;
 };
