@@ -364,6 +364,7 @@ bool DuelSkill::FirstInScan(int pattern, Target& target) const {
   const bool front = pattern == 0 || pattern == 1 || pattern == 4 || pattern == 5;
   const bool levelMajor = pattern >= 4;
   for (int s = 0; s < SIDE_COUNT; ++s) {
+    if (Flags.field[s] == 0) continue;
     const bool highColumnsFirst = right == (s == 0);
     for (int i = 0; i < COLUMN_COUNT * LEVEL_COUNT; ++i) {
       const int outer = levelMajor ? i / COLUMN_COUNT : i / LEVEL_COUNT;
@@ -404,11 +405,13 @@ bool DuelSkill::FirstInScan(int pattern, Target& target) const {
 // returns false to stop.
 template <class Visit>
 void DuelSkill::ForEachCandidate(bool fieldBackFirst, Visit&& visit) const {
+  // A column's flagged levels are taken from its three bits, the lowest or highest first.
   for (int s = 1; s >= 0; --s) {
     for (int c = COLUMN_COUNT - 1; c >= 0; --c) {
-      for (int i = 0; i < LEVEL_COUNT; ++i) {
-        const int l = fieldBackFirst ? LEVEL_COUNT - 1 - i : i;
-        if (Flags.Field(s, c, l) && !visit(Target{DuelArea::FIELD, s, c, l})) return;
+      for (unsigned rest = (Flags.field[s] >> TargetFlags::FieldBit(c, 0)) & 0x7u; rest;) {
+        const int l = fieldBackFirst ? 31 - __builtin_clz(rest) : __builtin_ctz(rest);
+        rest &= ~(1u << l);
+        if (!visit(Target{DuelArea::FIELD, s, c, l})) return;
       }
     }
   }

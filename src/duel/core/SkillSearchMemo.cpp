@@ -48,17 +48,15 @@ const Slot* SkillSearchMemo::Newest(const std::array<Slot, CAPACITY>& slots, int
   return nullptr;
 }
 
+// A start board holds the searches of a few skills only: their keys, which differ in their
+// first words mostly, are compared as they are.
 const SkillSearchMemo::StartOutcome* SkillSearchMemo::FindOnStartBoard(const Key& key) const {
-  const uint64_t hash = Hash(key);
-  const StartSlot* slot = Newest(start_, startSize_, startNext_, [&](const StartSlot& s) {
-    return s.hash == hash && Same(s.key, key);
-  });
+  const StartSlot* slot = Newest(start_, startSize_, startNext_, [&](const StartSlot& s) { return s.key == key; });
   return slot ? &slot->outcome : nullptr;
 }
 
 void SkillSearchMemo::StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count) {
   StartSlot& slot = start_[startNext_];
-  slot.hash = Hash(key);
   slot.key = key;
   slot.outcome.flags.Assign(flags);
   slot.outcome.count = count;

@@ -55,7 +55,6 @@ class SkillSearchMemo {
   static const Slot* Newest(const std::array<Slot, CAPACITY>& slots, int size, int next, Matches&& matches);
 
   struct StartSlot {
-    uint64_t hash = 0;
     Key key{};
     StartOutcome outcome;
   };
