@@ -54,6 +54,25 @@ int FieldScore(const int* w, const SideWeights& at, int side, const CardTable& c
   return score;
 }
 
+// The list takes the other's cards. The computer's lists differ from their sources by a few
+// cards, so the storage is kept and the ints are copied as they are, without the general
+// assignment's set-up.
+void CopyList(std::vector<int>& to, const std::vector<int>& from) {
+  to.resize(from.size());
+  if (!from.empty()) std::memcpy(to.data(), from.data(), from.size() * sizeof(int));
+}
+
+// The cards take back from the others what a simulation can change; both tables hold the
+// same cards (see MakeCopy).
+void RestoreCards(CardTable& to, const CardTable& from) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const UnitState* source = from[s].data();
+    UnitState* units = to[s].data();
+    const size_t n = to[s].size();
+    for (size_t i = 0; i < n; ++i) units[i].Restore(source[i]);
+  }
+}
+
 // The places of the side's field that hold the card. The places are taken as one flat row,
 // which the compiler compares several at a time.
 int FieldPlaces(const FieldTable& field, int side, int card) {
@@ -97,22 +116,27 @@ int DuelComputer::WithNoiseAndBonus(int score, bool skill) const {
 }
 
 void DuelComputer::SaveSubset() {
-  subset_ = copy_;
+  RestoreCards(subset_.cards, copy_.cards);
+  subset_.deck = copy_.deck;
+  subset_.hand = copy_.hand;
+  subset_.grave = copy_.grave;
+  subset_.field = copy_.field;
   touched_.Clear();
   memo_.NewStartBoard();
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    subsetPlaces_[s].assign(subset_.cards[s].size(), 0);
-    for (const FieldColumn& column : subset_.field[s]) {
-      for (int card : column) {
-        if (card >= 0) ++subsetPlaces_[s][card];
-      }
-    }
-  }
   subsetFieldScore_ = 0;
   if (weights_.size() < WEIGHT_COUNT) return;
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const SideWeights& at = s == side_ ? OWN : OTHER;
-    subsetFieldScore_ += FieldScore(weights_.data(), at, s, subset_.cards, subset_.field);
+    const UnitState* units = subset_.cards[s].data();
+    subsetShares_[s].assign(subset_.cards[s].size(), 0);
+    for (const FieldColumn& column : subset_.field[s]) {
+      for (int card : column) {
+        if (card < 0) continue;
+        const int share = PlaceScore(weights_.data(), at, units[card]);
+        subsetShares_[s][card] += share;
+        subsetFieldScore_ += share;
+      }
+    }
     subsetListScore_[s] = ListScore(weights_.data(), at, s, subset_.deck, subset_.hand, subset_.grave);
   }
 }
@@ -124,11 +148,9 @@ int DuelComputer::CopyScore(bool skill) const {
   if (w.size() < WEIGHT_COUNT) return 0;
   int score = subsetFieldScore_;
   for (const auto& [s, card] : touched_.Cards()) {
-    const SideWeights& at = s == side_ ? OWN : OTHER;
-    const int before = subsetPlaces_[s][card];
     const int now = FieldPlaces(copy_.field, s, card);
-    if (before > 0) score -= before * PlaceScore(w.data(), at, subset_.cards[s][card]);
-    if (now > 0) score += now * PlaceScore(w.data(), at, copy_.cards[s][card]);
+    score -= subsetShares_[s][card];
+    if (now > 0) score += now * PlaceScore(w.data(), s == side_ ? OWN : OTHER, copy_.cards[s][card]);
   }
   // Every change to a side's deck, hand, grave or field moves one of its cards, and every card
   // a simulation moves is reported, so the lists of the other sides are still the subset's.
@@ -154,8 +176,11 @@ std::array<int, 3> DuelComputer::SummonList(int subset, const HandTable& hand, c
   return list;
 }
 
+// Both copies take the cards whole once per decision; after that only what a simulation can
+// change is taken, the fixed fields staying as they are.
 void DuelComputer::MakeCopy() {
   copy_.cards = board_.Cards;
+  subset_.cards = board_.Cards;
   ResetCopy();
 }
 
@@ -163,13 +188,7 @@ void DuelComputer::MakeCopy() {
 // candidate is scored from the same cards; the containers are copied again.
 void DuelComputer::ResetCopy() {
   memo_.LeaveStartBoard();
-  const CardTable& live = board_.Cards;
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    const UnitState* from = live[s].data();
-    UnitState* units = copy_.cards[s].data();
-    const size_t n = copy_.cards[s].size();
-    for (size_t i = 0; i < n; ++i) units[i].Restore(from[i]);
-  }
+  RestoreCards(copy_.cards, board_.Cards);
   copy_.deck = board_.DeckIds;
   copy_.hand = board_.HandIds;
   copy_.grave = board_.GraveIds;
@@ -184,9 +203,9 @@ void DuelComputer::ResetToSubset() {
   touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {
     if (!((sides >> s) & 1)) continue;
-    copy_.deck[s] = subset_.deck[s];
+    CopyList(copy_.deck[s], subset_.deck[s]);
     copy_.hand[s] = subset_.hand[s];
-    copy_.grave[s] = subset_.grave[s];
+    CopyList(copy_.grave[s], subset_.grave[s]);
     copy_.field[s] = subset_.field[s];
   }
 }

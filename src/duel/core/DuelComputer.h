@@ -72,10 +72,10 @@ class DuelComputer {
   // The copy after the current subset's summons, the start of each of its simulations.
   Copy subset_;
   // Both fields' share of the score on the subset's board, each side's share without its field,
-  // and the places each card holds there.
+  // and each card's share there (0 off the field).
   int subsetFieldScore_ = 0;
   std::array<int, SIDE_COUNT> subsetListScore_{};
-  std::array<std::vector<int>, SIDE_COUNT> subsetPlaces_;
+  std::array<std::vector<int>, SIDE_COUNT> subsetShares_;
   // The cards the current simulation has touched since the subset's board.
   TouchedCards touched_;
   // The skill searches of the current decision.

@@ -64,7 +64,12 @@ void SkillSearchMemo::StoreOnStartBoard(const Key& key, const TargetFlags& flags
   if (startSize_ < CAPACITY) ++startSize_;
 }
 
+// The search just made is mostly the one asked again (a skill's repetitions, the next
+// simulation from the same board), so the newest slot is tried before anything is hashed.
 const SkillSearchMemo::FieldOutcome* SkillSearchMemo::FindOnField(const Key& key, const FieldTable& field) const {
+  if (fieldSize_ == 0) return nullptr;
+  const FieldSlot& newest = field_[(fieldNext_ - 1 + CAPACITY) % CAPACITY];
+  if (Same(newest.key, key) && Same(newest.field, field)) return &newest.outcome;
   const uint64_t hash = Hash(key) ^ Hash(field);
   const FieldSlot* slot = Newest(field_, fieldSize_, fieldNext_, [&](const FieldSlot& s) {
     return s.hash == hash && Same(s.key, key) && Same(s.field, field);
