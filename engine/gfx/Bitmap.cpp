@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -78,11 +79,12 @@ void Bitmap::setPixel(int x, int y, Rgba c) {
 }
 
 void Bitmap::fill(Rgba c) {
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = c.r;
-    pixels_[i + 1] = c.g;
-    pixels_[i + 2] = c.b;
-    pixels_[i + 3] = c.a;
+  if (pixels_.empty()) return;
+  const uint8_t pixel[4] = {c.r, c.g, c.b, c.a};
+  std::memcpy(pixels_.data(), pixel, 4);
+  // Each copy doubles the filled part.
+  for (size_t filled = 4; filled < pixels_.size(); filled *= 2) {
+    std::memcpy(pixels_.data() + filled, pixels_.data(), std::min(filled, pixels_.size() - filled));
   }
 }
 

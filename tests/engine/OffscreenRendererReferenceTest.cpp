@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ Bitmap reference(const DrawList& list) {
 
 // A texture with opaque, transparent and partly transparent runs and a soft
 // disc: the shortcuts for all-opaque and all-transparent taps meet their edges.
-Texture* patterned(int w, int h) {
+// A white one is a mask, as glows and particles are.
+Texture* patterned(int w, int h, bool white) {
   Bitmap bmp(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -101,7 +103,11 @@ Texture* patterned(int w, int h) {
       const int disc = std::clamp(int(255 * (1 - 2.2f * std::sqrt(dx * dx + dy * dy))), 0, 255);
       const int band = (x / 3 + y / 2) % 4;
       const uint8_t alpha = band == 0 ? 255 : band == 1 ? 0 : uint8_t(disc);
-      bmp.setPixel(x, y, {uint8_t(40 + x * 13 % 200), uint8_t(255 - y * 7 % 180), uint8_t((x * y) % 256), alpha});
+      if (white) {
+        bmp.setPixel(x, y, {255, 255, 255, alpha});
+      } else {
+        bmp.setPixel(x, y, {uint8_t(40 + x * 13 % 200), uint8_t(255 - y * 7 % 180), uint8_t((x * y) % 256), alpha});
+      }
     }
   }
   return Texture::create(std::move(bmp));
@@ -116,7 +122,10 @@ struct Case {
   Rgba tint;
   BlendMode blend;
   bool clipped;
+  bool mask = false;  // a white texture
 };
+
+void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
 
 DrawCommand command(const Case& k, Texture* texture) {
   const Vec2 centre{kSide / 2 + 0.3f, kSide / 2 + 0.2f};
@@ -141,7 +150,7 @@ class OffscreenRendererAgainstReference : public ::testing::TestWithParam<Case> 
 
 TEST_P(OffscreenRendererAgainstReference, DrawsWithinTwoLevels) {
   const Case& k = GetParam();
-  RcPtr<Texture> texture = patterned(40, 30);
+  RcPtr<Texture> texture = patterned(40, 30, k.mask);
   DrawList list;
   // Something under the quad to blend with.
   DrawCommand under = command({"", 70, 50, 0.2f, false, {0, 0, 40, 30}, {255, 255, 255, 255}, BlendMode::Normal,
@@ -205,7 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"RotatedClipped", 80.9f, 70.4f, 0.9f, false, kPart, kTint, BlendMode::Additive, true},
                       Case{"Faint", 88.3f, 91.6f, 0.7f, false, kPart, {255, 255, 255, 3}, BlendMode::Additive,
                            false},
-                      Case{"Huge", 900.7f, 700.2f, 0.1f, false, kPart, kTint, BlendMode::Normal, false}),
+                      Case{"Huge", 900.7f, 700.2f, 0.1f, false, kPart, kTint, BlendMode::Normal, false},
+                      Case{"MaskScaleOne", 40, 30, 0, false, kWhole, kTint, BlendMode::Normal, false, true},
+                      Case{"MaskScaleOneMirrored", 40, 30, 0, true, kWhole, kTint, BlendMode::Additive, false, true},
+                      Case{"MaskScaled", 43.7f, 32.1f, 0, false, kWhole, kTint, BlendMode::Normal, false, true},
+                      Case{"MaskScaledAdditive", 37.3f, 41.9f, 0, true, kWhole, kTint, BlendMode::Additive, false,
+                           true},
+                      Case{"MaskMagnifiedClipped", 90.5f, 70.3f, 0, false, kPart, kTint, BlendMode::Normal, true,
+                           true},
+                      Case{"MaskMagnifiedAdditive", 90.5f, 70.3f, 0, false, {3, 2, 8, 6}, {255, 120, 80, 255},
+                           BlendMode::Additive, false, true},
+                      Case{"MaskWhite", 45.1f, 33.3f, 0, false, kWhole, kWhite, BlendMode::Normal, false, true},
+                      Case{"MaskRotated", 88.3f, 91.6f, 0.7f, false, kPart, kTint, BlendMode::Additive, false,
+                           true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
