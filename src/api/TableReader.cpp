@@ -3,6 +3,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <charconv>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -27,8 +28,9 @@ class RowsHandler {
   // The text of an answer that is one JSON string.
   const std::string* rootString() const { return rootIsString_ ? &rootString_ : nullptr; }
 
-  bool Null() { return scalar(nullptr); }
-  bool Bool(bool) { return scalar(nullptr); }
+  // A row keeps only texts and numbers.
+  bool Null() { return true; }
+  bool Bool(bool) { return true; }
   bool Int(int i) { return integer(i); }
   bool Uint(unsigned u) { return integer(u); }
   bool Int64(int64_t i) { return integer(i); }
@@ -37,11 +39,10 @@ class RowsHandler {
     return Double(static_cast<double>(u));
   }
   bool Double(double d) {
-    if (!wanted()) return scalar(nullptr);
+    if (!wanted()) return true;
     std::ostringstream stream;
     stream << d;
-    std::string text = stream.str();
-    return scalar(&text);
+    return keep(stream.str());
   }
   bool RawNumber(const char*, rapidjson::SizeType, bool) { return true; }
   bool String(const char* str, rapidjson::SizeType length, bool) {
@@ -50,9 +51,7 @@ class RowsHandler {
       rootString_.assign(str, length);
       return true;
     }
-    if (!wanted()) return scalar(nullptr);
-    std::string text(str, length);
-    return scalar(&text);
+    return keep(std::string_view(str, length));
   }
   bool Key(const char* str, rapidjson::SizeType length, bool) {
     std::string_view key(str, length);
@@ -110,13 +109,17 @@ class RowsHandler {
   // A value inside a row that belongs to a listed field.
   bool wanted() const { return depth_ == 2 && inRow_ && field_ != NONE; }
   bool integer(int64_t value) {
-    if (!wanted()) return scalar(nullptr);
-    std::string text = std::to_string(value);
-    return scalar(&text);
+    if (!wanted()) return true;
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return keep(std::string_view(digits, end - digits));
   }
-  // Every value but objects and arrays; a row keeps only texts and numbers.
-  bool scalar(std::string* text) {
-    if (text && wanted()) row_.emplace_hint(row_.end(), fields_[field_], std::move(*text));
+  // The value's text is made in its place in the row.
+  bool keep(std::string_view text) {
+    if (wanted()) {
+      row_.emplace_hint(row_.end(), std::piecewise_construct, std::forward_as_tuple(fields_[field_]),
+                        std::forward_as_tuple(text));
+    }
     return true;
   }
   void startRow() {
