@@ -20,3 +20,12 @@ if(NOT TARGET RapidJSON::RapidJSON)
   set_target_properties(RapidJSON::RapidJSON PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${RapidJSON_INCLUDE_DIRS}${RAPIDJSON_INCLUDE_DIRS}")
 endif()
+
+# The allocator of the game, its server, the tests and the benchmarks. The game's tables and
+# duels make and drop many small blocks, which glibc's allocator keeps merging and splitting
+# again; a build with a sanitizer keeps the sanitizer's own allocator.
+add_library(qv_allocator INTERFACE)
+if(NOT QV_SANITIZE)
+  find_package(mimalloc REQUIRED)
+  target_link_libraries(qv_allocator INTERFACE mimalloc)
+endif()

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev rapidjson-dev libpugixml-dev libcpp-httplib-dev
-  libsqlite3-dev uuid-dev libpng-dev libvorbis-dev
+  libsqlite3-dev uuid-dev libpng-dev libvorbis-dev libmimalloc-dev
   fonts-ipafont-gothic fonts-dejavu-core fonts-klaudia-berenika
 )
 
