@@ -114,16 +114,22 @@ bool DuelRules::Summon(int side, int card, bool special, bool animate, CardTable
   return true;
 }
 
+// Without presentation no event is made: the computer's simulations land hundreds of hits a
+// decision, each 0.5 s.
 void DuelRules::LandHit(int atkSide, int defSide, int card, bool animate, float& time, const AttackHit& hit) const {
+  if (touched_) touched_->Add(defSide, hit.card);
+  if (!animate) {
+    time += HIT_TIME;
+    return;
+  }
   HitEvent e{atkSide, card, defSide, hit.card, hit.from, hit.index, hit.level, hit.step, hit.stone, hit.color,
              0, 0, hit.destroyed, hit.step == AttackSteps::STEP_DECK};
-  if (card >= 0 && animate) {
+  if (card >= 0) {
     e.delay = defSide == 1 ? STONE_DELAY * hit.stone : 0.0f;
     e.flight = hit.step == AttackSteps::STEP_FIELD_RIGHT ? FLIGHT_TIME_FIELD_RIGHT : FLIGHT_TIME;
   }
   time += e.delay + e.flight + HIT_TIME;
-  if (touched_) touched_->Add(defSide, hit.card);
-  if (animate && presenter_) presenter_->OnHit(e);
+  if (presenter_) presenter_->OnHit(e);
 }
 
 bool DuelRules::SerchAttackEnemyPos(int& column, int& level, int side, int color, const CardTable& cards,

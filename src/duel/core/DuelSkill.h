@@ -152,6 +152,7 @@ class DuelSkill {
   void ForEachCandidate(bool fieldBackFirst, Visit&& visit) const;
   // The candidate numbered n (from 0) of the random patterns.
   Target NthCandidate(uint32_t n) const;
+  bool NthOnField(uint32_t n, Target& target) const;
   void SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
   int CardAt(const Target& target) const;
   bool Locate(int side, int cardIndex, Target& target) const;

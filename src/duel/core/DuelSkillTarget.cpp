@@ -438,11 +438,31 @@ void DuelSkill::ForEachCandidate(bool fieldBackFirst, Visit&& visit) const {
 
 DuelSkill::Target DuelSkill::NthCandidate(uint32_t n) const {
   Target found;
+  if (NthOnField(n, found)) return found;
   ForEachCandidate(false, [&](const Target& t) {
     found = t;
     return n-- > 0;
   });
   return found;
+}
+
+// The field part of NthCandidate, counted off a column at a time in ForEachCandidate's order
+// (side 1 then 0, columns 3..0, front first); false when the number lies past the field.
+bool DuelSkill::NthOnField(uint32_t n, Target& target) const {
+  for (int s = 1; s >= 0; --s) {
+    for (int c = COLUMN_COUNT - 1; c >= 0; --c) {
+      unsigned bits = (Flags.field[s] >> TargetFlags::FieldBit(c, 0)) & 0x7u;
+      const uint32_t count = (0xE994u >> (2 * bits)) & 0x3u;  // the set bits of 0..7, two bits each
+      if (n >= count) {
+        n -= count;
+        continue;
+      }
+      for (; n > 0; --n) bits &= bits - 1;
+      target = {DuelArea::FIELD, s, c, __builtin_ctz(bits)};
+      return true;
+    }
+  }
+  return false;
 }
 
 // Every repetition applies the effect to every candidate of its search. The candidates are
