@@ -11,6 +11,35 @@ namespace {
 
 constexpr uint32_t RANDOM_TARGET_MODULUS = 2147483647u;
 
+constexpr bool IsFrontPattern(int pattern) { return pattern == 0 || pattern == 1 || pattern == 4 || pattern == 5; }
+
+// The field bits of patterns 0-7 in the order each scans a side: even patterns start at the
+// screen's right (side 0's column 3, side 1's column 0), patterns 4-7 go level by level, and
+// the front patterns take the front level first. Worked out once, so a scan only tests bits.
+using FieldScan = std::array<uint8_t, COLUMN_COUNT * LEVEL_COUNT>;
+using FieldScans = std::array<std::array<FieldScan, SIDE_COUNT>, 8>;
+constexpr FieldScans MakeFieldScans() {
+  FieldScans scans{};
+  for (int pattern = 0; pattern < 8; ++pattern) {
+    const bool right = pattern % 2 == 0;
+    const bool levelMajor = pattern >= 4;
+    for (int s = 0; s < SIDE_COUNT; ++s) {
+      const bool highColumnsFirst = right == (s == 0);
+      for (int i = 0; i < COLUMN_COUNT * LEVEL_COUNT; ++i) {
+        const int outer = levelMajor ? i / COLUMN_COUNT : i / LEVEL_COUNT;
+        const int inner = levelMajor ? i % COLUMN_COUNT : i % LEVEL_COUNT;
+        const int columnStep = levelMajor ? inner : outer;
+        const int levelStep = levelMajor ? outer : inner;
+        const int c = highColumnsFirst ? COLUMN_COUNT - 1 - columnStep : columnStep;
+        const int l = IsFrontPattern(pattern) ? levelStep : LEVEL_COUNT - 1 - levelStep;
+        scans[pattern][s][i] = static_cast<uint8_t>(TargetFlags::FieldBit(c, l));
+      }
+    }
+  }
+  return scans;
+}
+constexpr FieldScans FIELD_SCANS = MakeFieldScans();
+
 bool HasColorBit(int mask, int color) { return color >= 1 && color <= 4 && (mask & (1 << (color - 1))) != 0; }
 
 // The released stones are the first r, r being the number of stones marked released.
@@ -360,21 +389,12 @@ void DuelSkill::RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTa
 // Patterns 0-7: the field of side 0 then side 1 (side 1 mirrored: the screen's right is side
 // 0's column 3 and side 1's column 0), then deck, hand and grave, each side 1 then side 0.
 bool DuelSkill::FirstInScan(int pattern, Target& target) const {
-  const bool right = pattern % 2 == 0;
-  const bool front = pattern == 0 || pattern == 1 || pattern == 4 || pattern == 5;
-  const bool levelMajor = pattern >= 4;
+  const bool front = IsFrontPattern(pattern);
   for (int s = 0; s < SIDE_COUNT; ++s) {
     if (Flags.field[s] == 0) continue;
-    const bool highColumnsFirst = right == (s == 0);
-    for (int i = 0; i < COLUMN_COUNT * LEVEL_COUNT; ++i) {
-      const int outer = levelMajor ? i / COLUMN_COUNT : i / LEVEL_COUNT;
-      const int inner = levelMajor ? i % COLUMN_COUNT : i % LEVEL_COUNT;
-      const int columnStep = levelMajor ? inner : outer;
-      const int levelStep = levelMajor ? outer : inner;
-      const int c = highColumnsFirst ? COLUMN_COUNT - 1 - columnStep : columnStep;
-      const int l = front ? levelStep : LEVEL_COUNT - 1 - levelStep;
-      if (Flags.Field(s, c, l)) {
-        target = {DuelArea::FIELD, s, c, l};
+    for (uint8_t bit : FIELD_SCANS[pattern][s]) {
+      if ((Flags.field[s] >> bit) & 1u) {
+        target = {DuelArea::FIELD, s, bit / LEVEL_COUNT, bit % LEVEL_COUNT};
         return true;
       }
     }
