@@ -109,6 +109,14 @@ class DuelSkill {
   struct CardTests {
     static constexpr int NONE = -1;
     CardTests(const _SKILL_VALUE& entry, const UnitState& user);
+    // Which tests the entry makes, and which of them compare with the user's own fields.
+    static bool TestsRelation(const _SKILL_VALUE& e) { return e.targetRelation >= 1 && e.targetRelation <= 4; }
+    static bool TestsGrade(const _SKILL_VALUE& e) {
+      return (e.gradeFilter >= 0 && e.gradeFilter <= 4) || e.gradeFilter == 9;
+    }
+    static bool TestsColor(const _SKILL_VALUE& e) { return e.colorFilter >= 1 && e.colorFilter <= 17; }
+    static bool GradeReadsUser(const _SKILL_VALUE& e) { return e.gradeFilter == 4 || e.gradeFilter == 9; }
+    static bool ColorReadsUser(const _SKILL_VALUE& e) { return e.colorFilter == 16 || e.colorFilter == 17; }
     bool Passes(const UnitState& u) const {
       return (relation == NONE || PassesRelation(u)) && (grade == NONE || PassesGrade(u.Grade)) &&
              (color == NONE || PassesColor(u.DefColor));
@@ -120,16 +128,16 @@ class DuelSkill {
   };
 
   // Targeting steps.
-  int FlagAndFilter(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry, const CardTable& cards,
-                    const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  int RecallOnStartBoard(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
-                         const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
-                         const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  int RecallOnField(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
-                    const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
+  int FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
                     const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
+                         const CardTable& cards, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                         const FieldTable& field);
+  int RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
+                    const CardTable& cards, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                    const FieldTable& field);
   static bool RestsOnFieldAlone(const _SKILL_VALUE& entry);
-  static SkillSearchMemo::Key MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry);
+  static SkillSearchMemo::Key MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry);
   static constexpr uint16_t ALL_PLACES = (1u << (COLUMN_COUNT * LEVEL_COUNT)) - 1;
   static uint16_t GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field);
   template <class Better>

@@ -87,49 +87,48 @@ bool PassesState(const UnitState& u, int filter) {
 int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
-  const CardTests tests(entry, cards[side][card]);
   // The random end column draws, and a draw is never left out.
-  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
-  const SkillSearchMemo::Key key = MemoKey(side, card, tests, entry);
-  if (memo_->OnStartBoard()) return RecallOnStartBoard(side, card, tests, entry, key, cards, deck, hand, grave, field);
-  if (RestsOnFieldAlone(entry)) return RecallOnField(side, card, tests, entry, key, cards, deck, hand, grave, field);
-  return FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
+  const SkillSearchMemo::Key key = MemoKey(side, card, cards[side][card], entry);
+  if (memo_->OnStartBoard()) return RecallOnStartBoard(side, card, entry, key, cards, deck, hand, grave, field);
+  if (RestsOnFieldAlone(entry)) return RecallOnField(side, card, entry, key, cards, deck, hand, grave, field);
+  return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
 }
 
-int DuelSkill::RecallOnStartBoard(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
-                                  const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
-                                  const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
+                                  const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                                  const GraveTable& grave, const FieldTable& field) {
   if (const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(key)) {
     Flags.Assign(known->flags);
     return known->count;
   }
-  const int n = FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
   memo_->StoreOnStartBoard(key, Flags, n);
   return n;
 }
 
-int DuelSkill::RecallOnField(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
-                             const SkillSearchMemo::Key& key, const CardTable& cards, const DeckTable& deck,
-                             const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+int DuelSkill::RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
+                             const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                             const GraveTable& grave, const FieldTable& field) {
   if (const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(key, field)) {
     DropOffField();
     Flags.field = known->field;
     return known->count;
   }
-  const int n = FlagAndFilter(side, card, tests, entry, cards, deck, hand, grave, field);
+  const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
   memo_->StoreOnField(key, field, {Flags.field, n});
   return n;
 }
 
-int DuelSkill::FlagAndFilter(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry,
-                             const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                             const GraveTable& grave, const FieldTable& field) {
+int DuelSkill::FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
+                             const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                             const FieldTable& field) {
   // Every filter only clears flags, and none reads the flags another has left, so the tests
   // on each card are made in one pass while flagging, and the tests on places come after.
   // A grade filter that keeps one level of the field, whatever its units are, bounds the
   // flagging, so the units at the other levels are not tested at all.
   const uint16_t places = GradePlaces(entry.gradeFilter, cards, field);
-  FlagCards(tests, entry, places, cards, deck, hand, grave, field);
+  FlagCards(CardTests(entry, cards[side][card]), entry, places, cards, deck, hand, grave, field);
   FilterGrade(side, card, entry.gradeFilter, field);
   FilterColor(entry.colorFilter, field);
   return GetAvailableUnitNum();
@@ -149,7 +148,7 @@ bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the
 // card tests compare with, and the user itself for the filter that leaves it out.
-SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tests, const _SKILL_VALUE& entry) {
+SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry) {
   static_assert(sizeof(_SKILL_VALUE) == 3 * sizeof(uint64_t), "an entry fills three key words");
   const auto pair = [](int high, int low) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
@@ -157,9 +156,9 @@ SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tes
   const bool userLeftOut = entry.gradeFilter == 10;
   SkillSearchMemo::Key key;
   std::memcpy(key.data(), &entry, sizeof entry);
-  key[3] = pair(tests.relation == CardTests::NONE ? -1 : tests.targetId,
-                tests.grade == 4 || tests.grade == 9 ? tests.userGrade : -1);
-  key[4] = pair(tests.color == 16 || tests.color == 17 ? tests.userColor : -1, userLeftOut ? side : -1);
+  key[3] = pair(CardTests::TestsRelation(entry) ? user.TargetId : -1,
+                CardTests::GradeReadsUser(entry) ? user.Grade : -1);
+  key[4] = pair(CardTests::ColorReadsUser(entry) ? user.DefColor : -1, userLeftOut ? side : -1);
   key[5] = pair(userLeftOut ? card : -1, 0);
   return key;
 }
@@ -167,11 +166,11 @@ SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const CardTests& tes
 // Filter values without a test on the card itself become NONE, so that a card meets only the
 // tests the entry makes.
 DuelSkill::CardTests::CardTests(const _SKILL_VALUE& entry, const UnitState& user)
-    : relation(entry.targetRelation >= 1 && entry.targetRelation <= 4 ? entry.targetRelation : NONE),
+    : relation(TestsRelation(entry) ? entry.targetRelation : NONE),
       targetId(user.TargetId),
-      grade((entry.gradeFilter >= 0 && entry.gradeFilter <= 4) || entry.gradeFilter == 9 ? entry.gradeFilter : NONE),
+      grade(TestsGrade(entry) ? entry.gradeFilter : NONE),
       userGrade(user.Grade),
-      color(entry.colorFilter >= 1 && entry.colorFilter <= 17 ? entry.colorFilter : NONE),
+      color(TestsColor(entry) ? entry.colorFilter : NONE),
       userColor(user.DefColor) {}
 
 bool DuelSkill::CardTests::PassesRelation(const UnitState& u) const {
