@@ -469,6 +469,7 @@ DuelSkill::Target DuelSkill::NthCandidate(uint32_t n) const {
 // (side 1 then 0, columns 3..0, front first); false when the number lies past the field.
 bool DuelSkill::NthOnField(uint32_t n, Target& target) const {
   for (int s = 1; s >= 0; --s) {
+    if (Flags.field[s] == 0) continue;
     for (int c = COLUMN_COUNT - 1; c >= 0; --c) {
       unsigned bits = (Flags.field[s] >> TargetFlags::FieldBit(c, 0)) & 0x7u;
       const uint32_t count = (0xE994u >> (2 * bits)) & 0x3u;  // the set bits of 0..7, two bits each
