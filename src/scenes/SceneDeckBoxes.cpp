@@ -29,6 +29,8 @@ constexpr double kSwapEaseRate = 0.12;
 constexpr engine::Rgb kBackWindow{96, 96, 96};
 constexpr float kNumberDrop = 112;
 constexpr float kArrowInset = 8;
+// Above the window's middle, between the tab label and the number of either box.
+constexpr float kArrowLift = 48;
 constexpr engine::Vec2 kExpBarAt{16, 8};
 
 struct BoxLook {
@@ -74,11 +76,11 @@ void SceneDeck::addBox(int which) {
   box.tabLabel = child(box.window, "deck_txt_16.png", N::kMiddle, look.labelAt);
   box.tabNumber = child(box.window, numberPicture(1), N::kMiddle, {look.labelAt.x, look.labelAt.y - kNumberDrop});
   const engine::Size2 window = box.window->contentSize();
-  const float middle = look.at.y;
+  const float arrowY = look.at.y + kArrowLift;
   box.arrows[0] = N::placed(box.layer, N::picture("icon_next_01.png"), N::kMiddle,
-                            {look.at.x + window.w / 2 - kArrowInset, middle});
+                            {look.at.x + window.w / 2 - kArrowInset, arrowY});
   box.arrows[1] = N::placed(box.layer, N::picture("icon_next_02.png"), N::kMiddle,
-                            {look.at.x - window.w / 2 + kArrowInset, middle});
+                            {look.at.x - window.w / 2 + kArrowInset, arrowY});
   N::bounce(box.arrows[0], 1);
   N::bounce(box.arrows[1], -1);
   for (int k = 0; k < kMedalSets; ++k) {

@@ -124,6 +124,30 @@ TEST_F(DeckPage, EachActionLabelStandsInsideItsButtonClearOfTheRim) {
   }
 }
 
+// A box's page arrows, wherever their bounce takes them, leave its tab label and number clear.
+TEST_F(DeckPage, TheBoxArrowsLeaveTheTabLabelsClear) {
+  const auto worldBox = [](const engine::Node* n) {
+    return n->worldTransform().boundingBox({0, 0, n->contentSize().w, n->contentSize().h});
+  };
+  const auto overlap = [](const engine::Rect2& a, const engine::Rect2& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+  };
+  own({1, 2, 3}, 1);
+  own({4, 5});
+  SceneDeck* deck = open();
+  deck->ModeSet(SceneDeck::MODE_COMPOSE);
+  for (int frame = 0; frame < 60; frame += 6) {
+    rig.h.step(6);
+    for (int b : {DeckEditor::BOX_SUB, DeckEditor::BOX_MAIN}) {
+      const SceneDeck::MedalBox& box = deck->medalBox(b);
+      for (const engine::Sprite* arrow : box.arrows) {
+        EXPECT_FALSE(overlap(worldBox(arrow), worldBox(box.tabLabel))) << b << " at frame " << frame;
+        EXPECT_FALSE(overlap(worldBox(arrow), worldBox(box.tabNumber))) << b << " at frame " << frame;
+      }
+    }
+  }
+}
+
 TEST_F(DeckPage, FlicksAndTapsMoveUnitsPickTheTargetAndSwapTheBoxes) {
   own({1, 2}, 1);
   own({3, 4, 5});
