@@ -263,7 +263,8 @@ void addSortIcons(Catalogue& c) {
 }
 
 void addDeckPage(Catalogue& c) {
-  c.add("button_sort_01.png", [] { return Widgets::button(96, 64, SLATE, Press::Normal, {"並替", 22}); });
+  // The deck page puts it on the menu bar's last button: as large, so that it covers it whole.
+  c.add("button_sort_01.png", [] { return Widgets::button(96, 96, SLATE, Press::Normal, {"並替", 22}); });
   c.add("unit_expframe.png", [] { return Widgets::gaugeFrame(320, 32); });
   c.add("unit_expbar_01.png", [] { return Widgets::gaugeFill(288, 16, Rgba{140, 230, 255, 255}, Rgba{30, 130, 220, 255}); });
   c.add("unit_expbar_02.png", [] { return Widgets::gaugeFill(288, 16, Rgba{255, 236, 140, 255}, Rgba{220, 140, 30, 255}); });
