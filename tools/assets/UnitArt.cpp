@@ -146,5 +146,6 @@ void UnitArt::add(Catalogue& c, const std::vector<int>& colors) {
   c.add("unit_unlock_back.png", cardBack, FRAMES);
   for (int level = 1; level <= 5; ++level) c.add("unit_rarity_" + two(level) + ".png", [=] { return rarity(level); }, FRAMES);
   c.add("frame_unit_info.png", [] { return Widgets::panel(640, 240, 18); });
-  c.add("frame_unit_name.png", [] { return Widgets::strip(640, 80, withAlpha(NIGHT_TOP, 230), withAlpha(NIGHT_BOTTOM, 230)); });
+  // Opaque: the picture-book detail lays it over the book's own name and text.
+  c.add("frame_unit_name.png", [] { return Widgets::strip(640, 80, NIGHT_TOP, NIGHT_BOTTOM); });
 }
