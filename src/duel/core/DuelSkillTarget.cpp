@@ -95,9 +95,12 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
   return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
 }
 
-int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
-                                  const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                                  const GraveTable& grave, const FieldTable& field) {
+// The memo's steps are inline: each runs hundreds of times a decision, mostly answered at once,
+// and the calls with all the containers cost about as much as the answers.
+inline int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry,
+                                         const SkillSearchMemo::Key& key, const CardTable& cards,
+                                         const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                                         const FieldTable& field) {
   if (const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(key)) {
     Flags.Assign(known->flags);
     return known->count;
@@ -107,9 +110,9 @@ int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry,
   return n;
 }
 
-int DuelSkill::RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
-                             const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                             const GraveTable& grave, const FieldTable& field) {
+inline int DuelSkill::RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
+                                    const CardTable& cards, const DeckTable& deck, const HandTable& hand,
+                                    const GraveTable& grave, const FieldTable& field) {
   if (const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(key, field)) {
     DropOffField();
     Flags.field = known->field;
@@ -137,7 +140,7 @@ int DuelSkill::FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, cons
 // No test on a unit's state (the only changing fields a search reads), no random draw (the
 // random end column), and field candidates only: the areas name the field alone, or a filter
 // drops the others.
-bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
+inline bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
   const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
   const int grade = entry.gradeFilter;
   const int color = entry.colorFilter;
@@ -148,7 +151,8 @@ bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the
 // card tests compare with, and the user itself for the filter that leaves it out.
-SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry) {
+inline SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const UnitState& user,
+                                               const _SKILL_VALUE& entry) {
   static_assert(sizeof(_SKILL_VALUE) == 3 * sizeof(uint64_t), "an entry fills three key words");
   const auto pair = [](int high, int low) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
