@@ -24,7 +24,7 @@ constexpr int NOISE = 30;
 constexpr int SKILL_BONUS = 31;
 
 // A field unit's share of its side's score.
-int PlaceScore(const int* w, const SideWeights& at, const UnitState& u) {
+inline int PlaceScore(const int* w, const SideWeights& at, const UnitState& u) {
   if (u.State != UnitState::STATE_ACTIVE) return w[at.inactive];
   int score = w[at.stones + u.OpenStoneCount()] + w[at.active];
   if (u.Grade >= 1 && u.Grade <= 3) {
@@ -36,8 +36,8 @@ int PlaceScore(const int* w, const SideWeights& at, const UnitState& u) {
 }
 
 // The side's score without its field: hand cards, deck and grave sizes.
-int ListScore(const int* w, const SideWeights& at, int side, const DeckTable& deck, const HandTable& hand,
-              const GraveTable& grave) {
+inline int ListScore(const int* w, const SideWeights& at, int side, const DeckTable& deck, const HandTable& hand,
+                     const GraveTable& grave) {
   int score = 0;
   for (int card : hand[side]) score += card >= 0 ? w[at.hand] : 0;
   score += w[at.deck] * static_cast<int>(deck[side].size());

@@ -162,7 +162,15 @@ class DuelSkill {
   Target NthCandidate(uint32_t n) const;
   bool NthOnField(uint32_t n, Target& target) const;
   void SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTable& cards);
-  int CardAt(const Target& target) const;
+  int CardAt(const Target& target) const {
+    switch (target.area) {
+      case DuelArea::FIELD: return SkillFieldIds()[target.side][target.index][target.level];
+      case DuelArea::HAND: return SkillHandIds()[target.side][target.index];
+      case DuelArea::DECK: return SkillDeckIds()[target.side][target.index];
+      case DuelArea::GRAVE: return SkillGraveIds()[target.side][target.index];
+      default: return -1;
+    }
+  }
   bool Locate(int side, int cardIndex, Target& target) const;
 
   // Effects.

@@ -507,16 +507,6 @@ void DuelSkill::SkillAll(int side, int card, const _SKILL_VALUE& entry, CardTabl
   }
 }
 
-int DuelSkill::CardAt(const Target& t) const {
-  switch (t.area) {
-    case DuelArea::FIELD: return SkillFieldIds()[t.side][t.index][t.level];
-    case DuelArea::HAND: return SkillHandIds()[t.side][t.index];
-    case DuelArea::DECK: return SkillDeckIds()[t.side][t.index];
-    case DuelArea::GRAVE: return SkillGraveIds()[t.side][t.index];
-    default: return -1;
-  }
-}
-
 bool DuelSkill::Locate(int side, int cardIndex, Target& target) const {
   for (int c = 0; c < COLUMN_COUNT; ++c) {
     for (int l = 0; l < LEVEL_COUNT; ++l) {
