@@ -73,8 +73,7 @@ void RestoreCards(CardTable& to, const CardTable& from) {
   }
 }
 
-// The places of the side's field that hold the card. The places are taken as one flat row,
-// which the compiler compares several at a time.
+// The places of the side's field that hold the card, its columns taken as one flat row.
 int FieldPlaces(const FieldTable& field, int side, int card) {
   std::array<int, COLUMN_COUNT * LEVEL_COUNT> places;
   static_assert(sizeof places == sizeof field[side], "a side's columns are contiguous");
