@@ -181,6 +181,9 @@ TEST_F(AssetGallery, EffectsAtTheirMoments) {
   Sprite* field = put("unit_face_00007.png", {380, 560});
   put("unit_frame_field_03_03.png", {48, 48}, field);
   rigAt("main_count/main_count.ExportJson", "main_count", "main_count_01", 29, {600, 420});
+  // The running clock: its sand half run down, then the glass half way through its flip.
+  rigAt("main_count/main_count.ExportJson", "main_count", "main_count_02", 24, {250, 420});
+  rigAt("main_count/main_count.ExportJson", "main_count", "main_count_02", 52, {320, 420});
   rigAt("unit_unlock_anim/unit_unlock_anim.ExportJson", "unit_unlock_anim", "", 1, {480, 420});
   rigAt("icon_quest_next/icon_quest_next.ExportJson", "icon_quest_next", "", 15, {400, 420});
   for (int k = 1; k <= 3; ++k) {

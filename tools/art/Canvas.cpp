@@ -34,15 +34,17 @@ Rgba Canvas::at(int x, int y) const {
 void Canvas::blend(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-  unsigned outAlpha = c.a + p[3] * (255u - c.a) / 255;
-  unsigned den = outAlpha * 255;
-  if (den == 0) return;
+  // The source's and the destination's weights, both in 255 x 255ths: their sum is the
+  // resulting alpha before rounding, so each channel is a true weighted mean and cannot
+  // pass 255 (a bright colour over a faint copy of itself used to wrap round to a dark one).
+  const unsigned overWeight = c.a * 255u, underWeight = p[3] * (255u - c.a);
+  const unsigned total = overWeight + underWeight;
+  if (total == 0) return;
   for (int i = 0; i < 3; ++i) {
-    unsigned src = i == 0 ? c.r : i == 1 ? c.g : c.b;
-    unsigned num = src * c.a * 255 + p[i] * p[3] * (255u - c.a);
-    p[i] = static_cast<std::uint8_t>((num + den / 2) / den);
+    const unsigned src = i == 0 ? c.r : i == 1 ? c.g : c.b;
+    p[i] = static_cast<std::uint8_t>((src * overWeight + p[i] * underWeight + total / 2) / total);
   }
-  p[3] = static_cast<std::uint8_t>(outAlpha);
+  p[3] = static_cast<std::uint8_t>((total + 127) / 255);
 }
 
 void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {

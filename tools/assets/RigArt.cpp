@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/assets/Glyphs.h"
+#include "tools/assets/Hourglass.h"
 #include "tools/assets/Palette.h"
 #include "tools/assets/RigWriter.h"
 #include "tools/assets/Widgets.h"
@@ -108,26 +109,6 @@ Canvas hpCrack(int step) {
   Canvas canvas(48, 128, CLEAR);
   Paint p(canvas);
   for (int k = 0; k < step; ++k) cracks(p, Paint::poly(GAUGE_INNER), 24, 108 - k * 18.0f, 32, 1, 31u * (k + 1));
-  return canvas;
-}
-
-// The clocks stand 22 pixels from the screen's edges, so the dial is 44 wide.
-Canvas clockDial() {
-  Canvas canvas(44, 44, CLEAR);
-  Paint p(canvas);
-  Widgets::rimmedDisc(p, 22, 22, 21, {NIGHT_TOP, NIGHT_BOTTOM}, 2.5f);
-  for (int i = 0; i < 12; ++i) {
-    float a = static_cast<float>(M_PI) / 6 * i;
-    p.line({22 + 13 * std::cos(a), 22 + 13 * std::sin(a)}, {22 + 17 * std::cos(a), 22 + 17 * std::sin(a)}, i % 3 ? 1.2f : 2.5f, GOLD);
-  }
-  return canvas;
-}
-
-Canvas clockHand() {
-  Canvas canvas(8, 34, CLEAR);
-  Paint p(canvas);
-  p.polygon({{4, 2}, {7, 17}, {4, 20}, {1, 17}}, WHITE);
-  p.circle(4, 17, 3, GOLD);
   return canvas;
 }
 
@@ -259,15 +240,34 @@ std::string lifeRig(int color) {
   return rig.json();
 }
 
+// The hourglass turns as one: every layer sits on the armature's origin and takes the same
+// turn. Its sand runs down in steps, then the glass flips. Half turned it is the upright glass
+// with the sand still against the far cap, so the loop's first picture only lets it settle.
+const int SAND_RUN_END = 48, FLIP_END = 57, CLOCK_LOOP = 60;
+
+// The keys of a run, then the half turn from the pose the run ends in.
+std::vector<Key> thenFlipped(std::vector<Key> keys) {
+  RigWriter::Props last = keys.back().props;
+  last["rotation"] = 180;
+  for (int frame : {FLIP_END, CLOCK_LOOP - 1}) keys.push_back(key(frame, last));
+  return keys;
+}
+
 std::string clockRig() {
-  RigWriter rig("main_count", 44, 44);
-  rig.slot({"dial", {"main_count_dial.png"}, 0, {}});
-  rig.slot({"hand", {"main_count_hand.png"}, 1, {}});
-  rig.movement({"main_count_01", 30, false,
-                {{"dial", {key(0, {{"scaleX", 0.6}, {"scaleY", 0.6}, {"opacity", 0}}), key(12, {{"scaleX", 1}, {"scaleY", 1}, {"opacity", 255}})}},
-                 {"hand", {key(0, {{"rotation", 0}, {"opacity", 0}}), key(12, {{"rotation", 0}, {"opacity", 255}})}}},
-                {}});
-  rig.movement({"main_count_02", 60, true, {{"hand", {key(0, {{"rotation", 0}}), key(59, {{"rotation", 354}})}}}, {}});
+  RigWriter rig("main_count", Hourglass::SIZE, Hourglass::SIZE);
+  std::vector<std::string> sand;
+  for (int stage = 0; stage <= Hourglass::SAND_STAGES; ++stage) sand.push_back("main_count_sand_" + two(stage) + ".png");
+  rig.slot({"glass", {"main_count_glass.png"}, 0, {}});
+  rig.slot({"sand", sand, 1, {}});
+  rig.slot({"frame", {"main_count_frame.png"}, 2, {}});
+  const std::vector<Key> popIn = {key(0, {{"scaleX", 0.6}, {"scaleY", 0.6}, {"opacity", 0}}), key(12, {{"scaleX", 1}, {"scaleY", 1}, {"opacity", 255}})};
+  rig.movement({"main_count_01", 30, false, {{"glass", popIn}, {"sand", popIn}, {"frame", popIn}}, {}});
+  std::vector<Key> running;
+  for (int stage = 0; stage <= Hourglass::SAND_STAGES; ++stage) {
+    running.push_back(key(SAND_RUN_END * stage / Hourglass::SAND_STAGES, {{"rotation", 0}, {"display", stage}}));
+  }
+  const std::vector<Key> still = thenFlipped({key(0, {{"rotation", 0}}), key(SAND_RUN_END, {{"rotation", 0}})});
+  rig.movement({"main_count_02", CLOCK_LOOP, true, {{"glass", still}, {"sand", thenFlipped(running)}, {"frame", still}}, {}});
   return rig.json();
 }
 
@@ -327,8 +327,11 @@ void RigArt::addPictures(Catalogue& c) {
     c.add(folder + "main_hp_flash.png", [=] { return softGlow(80, 176, element(color)); });
     for (int step = 1; step <= 6; ++step) c.add(folder + "main_hp_crack_" + two(step) + ".png", [=] { return hpCrack(step); });
   }
-  c.add("main_count/main_count_dial.png", clockDial);
-  c.add("main_count/main_count_hand.png", clockHand);
+  c.add("main_count/main_count_glass.png", Hourglass::glass);
+  c.add("main_count/main_count_frame.png", Hourglass::frame);
+  for (int stage = 0; stage <= Hourglass::SAND_STAGES; ++stage) {
+    c.add("main_count/main_count_sand_" + two(stage) + ".png", [=] { return Hourglass::sand(stage); });
+  }
   c.add("icon_quest_next/icon_quest_next_arrow.png", chevron);
   for (const Crystal& crystalSpec : crystals()) {
     for (int stage = 1; stage <= 4; ++stage) {

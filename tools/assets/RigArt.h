@@ -1,7 +1,7 @@
 #pragma once
 // The 18 armature files with the pictures they show, each picture beside its file: the
 // summon flash, the card lock, the field glow, the grave and deck lights, the four life
-// gauges, the turn clock, the stage arrow and the seven lottery crystals.
+// gauges, the turn clock (an hourglass), the stage arrow and the seven lottery crystals.
 #include <string>
 #include <utility>
 #include <vector>
