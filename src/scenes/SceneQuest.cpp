@@ -44,6 +44,8 @@ constexpr uint16_t kSmallText = 25;
 constexpr engine::Rgb kEnabledTint{255, 255, 255};
 constexpr engine::Rgb kDisabledTint{128, 128, 128};
 constexpr int kColourBits = 4;
+// Low enough that the faces leave the "ランダム獲得" line above them whole.
+constexpr float kRandomFaceY = 116;
 
 SceneQuest::DuelFactory& duelFactory() {
   static SceneQuest::DuelFactory factory = &DuelScene::createScene;
@@ -327,7 +329,7 @@ void SceneQuest::addStageContent(engine::Node* window, const QesStatus& row) {
   for (int k = 0; k < kColourBits; ++k) {
     if (!(row.getColorId & (1 << k))) continue;
     any = true;
-    engine::Sprite* face = placed(picture("unit_face_00000.png"), {0.5f, 0.5f}, {351.0f + 43 * k, 140});
+    engine::Sprite* face = placed(picture("unit_face_00000.png"), {0.5f, 0.5f}, {351.0f + 43 * k, kRandomFaceY});
     face->add(placed(picture(engine::strf("unit_frame_hand_%02d_01.png", k + 1)), {0, 0}, {0, 0}));
     window->add(face);
   }

@@ -276,6 +276,32 @@ TEST_F(QuestPage, ResumesTheStoredBattleOrClearsItForANewQuest) {
   EXPECT_EQ(quest->resumeButton()->colour(), (engine::Rgb{128, 128, 128}));
 }
 
+// The faces of the colours a battle may give stand below the line that titles them.
+TEST_F(QuestPage, TheRandomRewardFacesLeaveTheirTitleClear) {
+  const auto worldBox = [](engine::Node* n) {
+    return n->worldTransform().boundingBox({0, 0, n->contentSize().w, n->contentSize().h});
+  };
+  SceneQuest* quest = open();
+  for (int battle : {1, 2, 4, 7}) {
+    SCOPED_TRACE(battle);
+    GameStatus::getInstance().setContinue(battle);
+    quest->ModeChange(SceneQuest::MODE_CONTINUE);
+    engine::TextLabel* title = nullptr;
+    for (engine::TextLabel* label : all<engine::TextLabel>(quest->resumePanel()))
+      if (label->text().rfind("クリア報酬", 0) == 0) title = label;
+    ASSERT_NE(title, nullptr);
+    const float titleBottom = worldBox(title).y;
+    int faces = 0;
+    for (engine::Sprite* sprite : all<engine::Sprite>(quest->resumePanel())) {
+      if (sprite->children().empty() || !dynamic_cast<engine::Sprite*>(sprite->children().front().get())) continue;
+      if (sprite->parent() == quest->resumePanel()) continue;  // the window itself
+      ++faces;
+      EXPECT_LE(worldBox(sprite).maxY(), titleBottom);
+    }
+    EXPECT_GT(faces, 0);
+  }
+}
+
 TEST_F(QuestPage, EveryRefreshLeavesOneStageWindowOnTheResumePanel) {
   GameStatus::getInstance().setContinue(4);
   SceneQuest* quest = open();
