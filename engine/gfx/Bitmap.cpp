@@ -88,4 +88,11 @@ void Bitmap::fill(Rgba c) {
   }
 }
 
+bool Bitmap::whiteMask() const {
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    if (pixels_[i + 3] != 0 && (pixels_[i] & pixels_[i + 1] & pixels_[i + 2]) != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

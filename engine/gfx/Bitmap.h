@@ -31,6 +31,9 @@ class Bitmap {
   Rgba pixel(int x, int y) const;
   void setPixel(int x, int y, Rgba c);
   void fill(Rgba c);
+  // Every pixel that is not fully transparent is white: a mask that takes
+  // its colour from the tint, as glows and particles do.
+  bool whiteMask() const;
   const uint8_t* data() const { return pixels_.data(); }
   uint8_t* data() { return pixels_.data(); }
 

@@ -389,13 +389,26 @@ class Patches {
   std::vector<bool> shows_;
 };
 
-// How many pixels, this one included, a 16.16 coordinate stepping by `step`
-// stays in its cell.
-int pixelsInCell(int32_t t, int32_t step) {
-  if (step > 0) return int((((t >> 16) + 1) * 65536 - t + step - 1) / step);
-  if (step < 0) return int((t - (t >> 16) * 65536) / -step) + 1;
-  return std::numeric_limits<int>::max();
-}
+// How many pixels, this one included, a 16.16 coordinate stays in its cell
+// when it moves by `step` a pixel. `perStep` is 1 / step: the estimate it
+// gives is corrected to the exact count, which a division would give slower.
+struct CellSteps {
+  explicit CellSteps(int32_t step) : step(step), perStep(step ? 1.f / float(step) : 0.f) {}
+
+  int pixels(int32_t t) const {
+    if (step == 0) return std::numeric_limits<int>::max();
+    // Pixels k = 0, 1, ... stay while the distance k * |step| has not passed `room`.
+    const int64_t room = step > 0 ? ((t >> 16) + 1) * int64_t(65536) - t - 1 : t - (t >> 16) * int64_t(65536);
+    const int64_t size = step > 0 ? step : -int64_t(step);
+    int64_t k = int64_t(float(room) * std::fabs(perStep));
+    while ((k + 1) * size <= room) ++k;
+    while (k > 0 && k * size > room) --k;
+    return int(k + 1);
+  }
+
+  int32_t step;
+  float perStep;
+};
 
 // Texels at least twice as large as pixels in every direction.
 bool magnified(const FrameQuad& q, const Rect2& src) {
@@ -422,9 +435,10 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
     int32_t ty = std::clamp(fixed(originY + (1 - m.v(x0)) * src.h), 0, maxY);
     const int32_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
     const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
+    const CellSteps acrossX(dtx), acrossY(dty);
     uint8_t* out = pixelAt(frame, x0, y);
     for (int x = x0; x < x1;) {
-      const int n = std::min({x1 - x, pixelsInCell(tx, dtx), pixelsInCell(ty, dty)});
+      const int n = std::min({x1 - x, acrossX.pixels(tx), acrossY.pixels(ty)});
       const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
       if (const Patches::Patch* p = patches.at(i, j)) {
         const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
@@ -447,13 +461,14 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
 
 // Texture rows resampled across an unrotated quad's columns, so that each
 // pixel row only mixes the two it falls between. The last two rows asked for
-// are kept: neighbouring pixel rows share them. `Texel` turns a texel into a
-// sample: a tinted premultiplied colour, or a white mask's coverage.
-template <typename Sample, typename Texel>
+// are kept: neighbouring pixel rows share them. `Texels` turns a run of
+// texels into samples: tinted premultiplied colours, or a white mask's
+// coverages.
+template <typename Sample, typename Texels>
 class ResampledRows {
  public:
-  ResampledRows(const Bitmap& bmp, const TexelBounds& bounds, const Taps& columns, Texel texel)
-      : bmp_(bmp), bounds_(bounds), columns_(columns), texel_(texel), texels_(size_t(bounds.maxX - bounds.minX + 1)) {
+  ResampledRows(const Bitmap& bmp, const TexelBounds& bounds, const Taps& columns, Texels texels)
+      : bmp_(bmp), bounds_(bounds), columns_(columns), texels_(texels), samples_(size_t(bounds.maxX - bounds.minX + 1)) {
     for (std::vector<Sample>& r : rows_) r.resize(columns.first.size());
     fractions_.resize(columns.first.size());
     for (size_t j = 0; j < fractions_.size(); ++j) fractions_[j] = float(columns.weight[j]) * (1.f / 256.f);
@@ -476,10 +491,10 @@ class ResampledRows {
  private:
   void resample(int y, std::vector<Sample>& out) {
     const uint8_t* texels = bmp_.data() + (size_t(y) * size_t(bmp_.width()) + size_t(bounds_.minX)) * 4;
-    for (size_t x = 0; x < texels_.size(); ++x) texels_[x] = texel_(texels + x * 4);
+    texels_(texels, samples_.size(), samples_.data());
     for (size_t j = 0; j < out.size(); ++j) {
-      const Sample a = texels_[size_t(columns_.first[j] - bounds_.minX)];
-      const Sample b = texels_[size_t(columns_.second[j] - bounds_.minX)];
+      const Sample a = samples_[size_t(columns_.first[j] - bounds_.minX)];
+      const Sample b = samples_[size_t(columns_.second[j] - bounds_.minX)];
       out[j] = a + (b - a) * fractions_[j];
     }
   }
@@ -487,36 +502,25 @@ class ResampledRows {
   const Bitmap& bmp_;
   const TexelBounds& bounds_;
   const Taps& columns_;
-  Texel texel_;
-  std::vector<Sample> texels_;
+  Texels texels_;
+  std::vector<Sample> samples_;
   std::vector<float> fractions_;
   std::vector<Sample> rows_[2];
   int cached_[2] = {-1, -1};
   int lastUsed_ = 1;
 };
 
-// Every visible texel white, as glows and particles are: the colour is the
-// tint throughout, and only the coverage needs sampling.
-bool whiteMask(const Bitmap& bmp, const TexelBounds& bounds) {
-  const size_t stride = size_t(bmp.width()) * 4;
-  for (int y = bounds.minY; y <= bounds.maxY; ++y) {
-    const uint8_t* row = bmp.data() + size_t(y) * stride;
-    int x = bounds.minX;
+// Texels' alphas times `scale`, four at a time where the target has the lanes.
+void scaledAlphas(const uint8_t* texels, size_t n, float scale, float* out) {
+  size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i alphas = _mm_set1_epi32(int32_t(0xFF000000u)), ones = _mm_set1_epi32(-1);
-    for (; x + 4 <= bounds.maxX + 1; x += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
-      const __m128i white = _mm_cmpeq_epi32(_mm_or_si128(v, alphas), ones);
-      const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(v, alphas), _mm_setzero_si128());
-      if (_mm_movemask_epi8(_mm_or_si128(white, clear)) != 0xFFFF) return false;
-    }
-#endif
-    for (; x <= bounds.maxX; ++x) {
-      const uint8_t* t = row + x * 4;
-      if (t[3] != 0 && (t[0] & t[1] & t[2]) != 255) return false;
-    }
+  const __m128 k = _mm_set1_ps(scale);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i alphas = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)), 24);
+    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_cvtepi32_ps(alphas), k));
   }
-  return true;
+#endif
+  for (; i < n; ++i) out[i] = float(texels[i * 4 + 3]) * scale;
 }
 
 // Pixels of the tint in coverages 0..255 (already times the tint's alpha).
@@ -610,11 +614,13 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   const size_t stride = size_t(bmp.width()) * 4;
   Taps rows;
   rows.resize(1);
-  auto tinted = [&k](const uint8_t* t) { return premultiplied(t) * k.k; };
+  auto tinted = [&k](const uint8_t* t, size_t n, Lanes* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = premultiplied(t + i * 4) * k.k;
+  };
   ResampledRows<Lanes, decltype(tinted)> resampled(bmp, bounds, columns, tinted);
-  const bool mask = !plain && whiteMask(bmp, bounds);
+  const bool mask = !plain && c.texture->whiteMask();
   const float coverage = float(c.colour.a) * (1.f / 255.f);
-  auto covered = [coverage](const uint8_t* t) { return float(t[3]) * coverage; };
+  auto covered = [coverage](const uint8_t* t, size_t n, float* out) { scaledAlphas(t, n, coverage, out); };
   ResampledRows<float, decltype(covered)> coverages(bmp, bounds, columns, covered);
   const MaskBlend maskBlend(c.colour, c.blend);
   for (; y < y1; ++y) {

@@ -2,6 +2,7 @@
 // An image ready to draw: the decoded pixels plus a slot where a backend keeps
 // its uploaded copy. Headless backends read the pixels directly.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/RefCounted.h"
@@ -20,7 +21,13 @@ class Texture : public RefCounted {
   // copy, so the backend uploads the texture again when it next draws it.
   Bitmap& editPixels() {
     backendData_.reset();
+    whiteMask_.reset();
     return bitmap_;
+  }
+  // The bitmap's whiteMask(), worked out once.
+  bool whiteMask() const {
+    if (!whiteMask_) whiteMask_ = bitmap_.whiteMask();
+    return *whiteMask_;
   }
   int width() const { return bitmap_.width(); }
   int height() const { return bitmap_.height(); }
@@ -37,6 +44,7 @@ class Texture : public RefCounted {
   Bitmap bitmap_;
   std::string key_;
   std::shared_ptr<void> backendData_;
+  mutable std::optional<bool> whiteMask_;
 };
 
 }  // namespace engine

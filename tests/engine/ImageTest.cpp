@@ -43,6 +43,19 @@ TEST(Bitmap, DecodesPngBytesAndRefusesAnythingElse) {
   }
 }
 
+TEST(Texture, IsAWhiteMaskUntilAColouredPixelIsDrawnIntoIt) {
+  Bitmap mask(4, 2, {0, 0, 0, 0});
+  mask.setPixel(1, 0, {255, 255, 255, 90});
+  mask.setPixel(2, 1, {255, 255, 255, 255});
+  mask.setPixel(3, 1, {12, 34, 56, 0});  // a transparent pixel's colour does not show
+  RcPtr<Texture> texture = Texture::create(mask);
+  EXPECT_TRUE(texture->whiteMask());
+  texture->editPixels().setPixel(0, 0, {255, 254, 255, 1});
+  EXPECT_FALSE(texture->whiteMask()) << "edited pixels are looked at again";
+  EXPECT_TRUE(Bitmap(2, 2, {255, 255, 255, 255}).whiteMask());
+  EXPECT_FALSE(Bitmap(2, 2, {255, 0, 0, 255}).whiteMask());
+}
+
 TEST(TextureStore, KeysLoadsAndPurges) {
   Harness h;
   h.writeFile("bg.png", assets::png(8, 4, {1, 2, 3, 255}));
