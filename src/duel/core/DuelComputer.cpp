@@ -143,8 +143,12 @@ void DuelComputer::SaveSubset() {
 // GetActionCPUValue of the copy. Only the touched cards can have changed, entered or left
 // the field since the subset's board, so the field's score is the subset's, corrected for them.
 int DuelComputer::CopyScore(bool skill) const {
+  if (weights_.size() < WEIGHT_COUNT) return 0;
+  return WithNoiseAndBonus(CopyScoreWithoutNoise(), skill);
+}
+
+int DuelComputer::CopyScoreWithoutNoise() const {
   const std::vector<int>& w = weights_;
-  if (w.size() < WEIGHT_COUNT) return 0;
   int score = subsetFieldScore_;
   for (const auto& [s, card] : touched_.Cards()) {
     const int now = FieldPlaces(copy_.field, s, card);
@@ -159,7 +163,35 @@ int DuelComputer::CopyScore(bool skill) const {
     score += changed ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
                      : subsetListScore_[s];
   }
-  return WithNoiseAndBonus(score, skill);
+  return score;
+}
+
+// An attack reads and changes only the defending side, and that side is the same on every
+// subset's board (the summons are the computer's own), so an attack already run from the same
+// unit state lands the same hits and leaves the defending side as it did then. Unless it drew
+// from the random stream (the hand step does), it is not run again: it scores as the subset's
+// board with the defending side's share it left. True when the attack landed, with its score.
+bool DuelComputer::SimulateAttack(int unit, int& score) {
+  const int defender = 1 - side_;
+  uint64_t state = 0;
+  std::memcpy(&state, &copy_.cards[side_][unit], UNIT_SIMULATED_BYTES);
+  const bool weighted = weights_.size() >= WEIGHT_COUNT;
+  const int subsetWithoutDefenderLists = subsetFieldScore_ + subsetListScore_[side_];
+  for (const KnownAttack& known : knownAttacks_) {
+    if (known.card != unit || known.state != state) continue;
+    score = WithNoiseAndBonus(subsetWithoutDefenderLists + known.defenderShare, false);
+    return true;
+  }
+  DuelUtils* random = DuelUtils::GetInstance();
+  const uint64_t draws = random->Draws();
+  Copy& c = copy_;
+  if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) <= 0) return false;
+  if (weighted && random->Draws() == draws && touched_.Sides() == 1 << defender) {
+    knownAttacks_.push_back({unit, state, CopyScoreWithoutNoise() - subsetWithoutDefenderLists});
+  }
+  score = CopyScore(false);
+  ResetToSubset();
+  return true;
 }
 
 // The subset's cards, -1 last and cards by ascending grade (a stable bubble sort).
@@ -257,6 +289,7 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
       board.MyDuelSkill.SetSearchMemo(nullptr);
     }
   } attach(board_, &touched_, &memo_);
+  knownAttacks_.clear();
   MakeCopy();
   for (int subset : SUBSETS) {
     ResetCopy();
@@ -267,10 +300,8 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
       for (int level = 0; level < LEVEL_COUNT; ++level) {
         const int unit = c.field[side_][col][level];
         if (unit < 0 || c.cards[side_][unit].State != UnitState::STATE_ACTIVE) continue;
-        if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) > 0) {
-          consider(subset, unit, true, CopyScore(false));
-          ResetToSubset();
-        }
+        int score = 0;
+        if (SimulateAttack(unit, score)) consider(subset, unit, true, score);
         // A refused attack or a skill that applied nothing leaves the copy as it was, so only a
         // skill that ran needs the copy reset again.
         if (board_.Cards[side_][unit].SkillType != UnitState::SKILL_TYPE_NONE &&

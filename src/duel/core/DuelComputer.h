@@ -64,6 +64,8 @@ class DuelComputer {
   bool ReplaySummons(const std::array<int, 3>& list);
   int WithNoiseAndBonus(int score, bool skill) const;
   int CopyScore(bool skill) const;
+  int CopyScoreWithoutNoise() const;
+  bool SimulateAttack(int unit, int& score);
 
   DuelBoard& board_;
   int side_;
@@ -80,4 +82,11 @@ class DuelComputer {
   TouchedCards touched_;
   // The skill searches of the current decision.
   SkillSearchMemo memo_{touched_};
+  // The attacks of the current decision that can be scored again without being run.
+  struct KnownAttack {
+    int card;
+    uint64_t state;      // the attacker's changing fields
+    int defenderShare;   // the defending side's share of the score after the attack
+  };
+  std::vector<KnownAttack> knownAttacks_;
 };

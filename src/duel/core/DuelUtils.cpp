@@ -30,6 +30,7 @@ void DuelUtils::SetSeed(uint32_t x, uint32_t y, uint32_t z, uint32_t w) {
 }
 
 uint32_t DuelUtils::GetRandom() {
+  ++draws_;
   const uint32_t t = x_ ^ (x_ << 11);
   x_ = y_;
   y_ = z_;

@@ -20,9 +20,12 @@ class DuelUtils {
   // All four 0 means the standard seeds.
   void SetSeed(uint32_t x, uint32_t y, uint32_t z, uint32_t w);
   uint32_t GetRandom();
+  // Words drawn so far: a caller that compares two counts knows whether anything drew between.
+  uint64_t Draws() const { return draws_; }
 
  private:
   DuelUtils() { Init(); }
 
   uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 0;
+  uint64_t draws_ = 0;
 };

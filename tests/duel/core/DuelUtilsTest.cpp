@@ -34,6 +34,17 @@ TEST_F(DuelUtilsTest, ZeroSeedMeansStandardSeedsAndResetStartsOver) {
   EXPECT_EQ(DuelUtils::GetInstance()->GetRandom(), 3701687786u);
 }
 
+// The computer compares counts to know whether a simulation drew; a reseed does not reset it.
+TEST_F(DuelUtilsTest, DrawsCountEveryWordTaken) {
+  DuelUtils* r = DuelUtils::GetInstance();
+  const uint64_t start = r->Draws();
+  r->GetRandom();
+  r->GetRandom();
+  r->SetSeed(0, 0, 0, 0);
+  r->GetRandom();
+  EXPECT_EQ(r->Draws() - start, 3u);
+}
+
 TEST(HandOrderTest, AlwaysAPermutationWhateverResiduesRepeat) {
   const std::vector<std::vector<uint32_t>> scripts = {
       {0, 1, 2}, {2, 1, 0}, {5, 5, 5, 4, 4, 3}, {1, 1, 1, 1, 0, 0, 2}, {3, 6, 9, 7, 8}};
