@@ -156,6 +156,7 @@ class SceneDeck : public HubPage {
   const MedalBox& medalBox(int box) const { return boxes_[box]; }
   const DrawMedalSprite& targetMedal() const { return targetMedal_; }
   DecorateLabel* targetLabel(int i) const { return targetLabels_[i]; }
+  engine::Sprite* targetGauge() const { return targetGauge_; }
   DialogLayer* sortDialog() const { return sortDialog_.get(); }
   engine::Sprite* sortIcon(int k) const { return sortIcons_[k]; }
   // The production or the result screen while one is open, else null.

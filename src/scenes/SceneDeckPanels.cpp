@@ -87,6 +87,8 @@ void SceneDeck::addTargetPanel() {
   for (size_t i = 0; i < targetLabels_.size(); ++i)
     targetLabels_[i] = N::label(targetPanel_, kLabelAnchor, kTargetLabels[i], "");
   describeBelowName(targetLabels_[1]);
+  // The synthesis cost runs down from its line, below the gauge it would cut.
+  if (targetLabels_[3]) targetLabels_[3]->setAnchorPoint(kDescriptionAnchor);
   addActionButtons(targetPanel_);
 }
 

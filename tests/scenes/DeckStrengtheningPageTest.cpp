@@ -281,6 +281,15 @@ TEST_F(Strengthening, ASynthesisTakesTheCoinsFirstThenFillsTheGaugeWithItsProduc
   ASSERT_EQ(upper().size(), 1u);
   EXPECT_TRUE(deck->targetLabel(3)->isVisible());
   EXPECT_TRUE(has(textsIn(deck->targetLabel(2)), shown(engine::strf(SceneDeck::kGaugeLeftFigure, 10))));
+  // The figures above and below the gauge leave it whole.
+  const auto worldBox = [](const engine::Node* n) {
+    return n->worldTransform().boundingBox({0, 0, n->contentSize().w, n->contentSize().h});
+  };
+  const engine::Rect2 gauge = worldBox(deck->targetGauge());
+  for (int i : {2, 3}) {
+    const engine::Rect2 text = worldBox(deck->targetLabel(i)->label());
+    EXPECT_TRUE(text.y >= gauge.maxY() || text.maxY() <= gauge.y) << i;
+  }
   shoot("deck_synthesis_target.png");
   // One material: 10 coins, the gauge at 10 of 20.
   const int before = gold();
