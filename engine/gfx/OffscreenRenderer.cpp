@@ -145,6 +145,21 @@ namespace {
 
 // A quad in frame pixels: p = o + u * eu + v * ev, with (u, v) = (0, 0) at
 // the bottom-left corner and v growing upwards, and its clipped bounds.
+// v in 16.16 fixed point, rounded half away from zero as std::llround does.
+int64_t roundedFixed(float v) {
+  const double scaled = double(v) * 65536.0;
+  return int64_t(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+}
+
+// The smallest integer not below v, kept within [lo, hi]; cheaper than
+// std::ceil where the target has no rounding instruction.
+int ceilWithin(float v, int lo, int hi) {
+  if (!(v > float(lo))) return lo;
+  if (v >= float(hi)) return hi;
+  const int i = int(v);
+  return float(i) < v ? i + 1 : i;
+}
+
 struct FrameQuad {
   Vec2 o, eu, ev;
   float det;
@@ -160,14 +175,29 @@ struct FrameQuad {
     // At px = x + 0.5: dx = x + 0.5 - o.x.
     m = {((0.5f - o.x) * ev.y - dy * ev.x) / det, ev.y / det, (eu.x * dy - eu.y * (0.5f - o.x)) / det,
          -eu.y / det};
+    // Unrotated, u does not change from row to row, nor does the span where
+    // it is in [0, 1): a row is all of it or nothing.
+    if (unrotated() && (m.vBase < 0 || m.vBase >= 1)) return false;
+    if (unrotated() && span_.width == width) {
+      x0 = span_.x0;
+      x1 = span_.x1;
+      return x0 < x1;
+    }
     float lo = std::max(minX - 0.5f, 0.f), hi = std::min(maxX - 0.5f, float(width));
     narrow(m.uBase, m.du, lo, hi);
     narrow(m.vBase, m.dv, lo, hi);
-    x0 = std::max(0, int(std::ceil(lo)));
-    x1 = std::min(width, int(std::ceil(hi)));
+    x0 = ceilWithin(lo, 0, width);
+    x1 = ceilWithin(hi, 0, width);
     m.trim(x0, x1);
+    if (unrotated()) span_ = {width, x0, x1};
     return x0 < x1;
   }
+
+ private:
+  struct Span {
+    int width = -1, x0 = 0, x1 = 0;
+  };
+  mutable Span span_;
 };
 
 // White, opaque and blended normally: texels land as they are.
@@ -312,7 +342,7 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
   const bool plain = plainTint(c);
   const int64_t minX = int64_t(bounds.minX) << 16, maxX = int64_t(bounds.maxX) << 16;
   const int64_t minY = int64_t(bounds.minY) << 16, maxY = int64_t(bounds.maxY) << 16;
-  auto fixed = [](float v) { return int64_t(std::llround(double(v) * 65536.0)); };
+  auto fixed = [](float v) { return roundedFixed(v); };
   RowMapping m;
   int x0, x1;
   for (int y = y0; y < y1; ++y) {
@@ -424,7 +454,7 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
   const Rect2& src = c.source;
   const float originX = src.x - 0.5f - float(bounds.minX - 1), originY = src.y - 0.5f - float(bounds.minY - 1);
-  auto fixed = [](float v) { return int32_t(std::lround(double(v) * 65536.0)); };
+  auto fixed = [](float v) { return int32_t(roundedFixed(v)); };
   const int32_t maxX = patches.columns() * 65536 - 1, maxY = patches.rows() * 65536 - 1;
   RowMapping m;
   int x0, x1;

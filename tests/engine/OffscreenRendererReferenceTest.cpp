@@ -226,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                            BlendMode::Additive, false, true},
                       Case{"MaskWhite", 45.1f, 33.3f, 0, false, kWhole, kWhite, BlendMode::Normal, false, true},
                       Case{"MaskRotated", 88.3f, 91.6f, 0.7f, false, kPart, kTint, BlendMode::Additive, false,
-                           true}),
+                           true},
+                      Case{"MaskRotatedMirroredClipped", 120.1f, 60.7f, 2.9f, true, {3, 2, 8, 6},
+                           {255, 120, 80, 255}, BlendMode::Additive, true, true},
+                      Case{"MaskRotatedFaint", 88.3f, 91.6f, -0.4f, false, kPart, {90, 255, 30, 2},
+                           BlendMode::Additive, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
