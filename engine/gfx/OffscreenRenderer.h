@@ -3,9 +3,11 @@
 // size and writes it as PNG on request. Needs no display, so tests and the
 // widget gallery render with it headless. Rasterising waits until the
 // pixels are asked for, so frames nobody looks at cost only a copy of the
-// list. Quads are sampled bilinearly at pixel centres in fixed point;
-// unrotated quads at scale 1 take their texels as they are, opaque runs
-// copied straight. Edges are not anti-aliased.
+// list. Quads are sampled bilinearly at pixel centres: unrotated quads at
+// scale 1 take their texels as they are, other unrotated ones resample each
+// texture row once, magnified turned ones step each texel cell's surface
+// along the row; white textures (glows, particles) sample only their
+// coverage. Edges are not anti-aliased.
 #include "engine/base/Rgb.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/DrawList.h"

@@ -1,0 +1,297 @@
+// The off-screen renderer's unrotated quads: texels at scale 1 copied or
+// blended four at a time, scaled texture rows resampled once across the
+// quad's columns, white masks sampled for their coverage alone.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/gfx/OffscreenRendererInternal.h"
+
+namespace engine::offscreen {
+
+namespace {
+
+// One axis of an unrotated quad's sampling in 8-bit fixed point: for every
+// pixel along it the two texels it falls between and the second one's weight.
+struct Taps {
+  std::vector<int> first, second;
+  std::vector<uint32_t> weight;
+  void resize(size_t n) {
+    first.resize(n);
+    second.resize(n);
+    weight.resize(n);
+  }
+  void set(size_t i, float texel, int lo, int hi) {
+    int fixed = int(std::clamp(texel, float(lo), float(hi)) * 256.f + 0.5f);
+    first[i] = fixed >> 8;
+    weight[i] = uint32_t(fixed & 255);
+    second[i] = std::min(first[i] + 1, hi);
+  }
+  // Every pixel on its own texel, one after the other (scale 1, aligned):
+  // the step from one texel to the next, 1 or -1 when mirrored; else 0.
+  int unitStep() const {
+    const int step = first.size() > 1 ? first[1] - first[0] : 1;
+    if (step != 1 && step != -1) return 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (weight[i] != 0 || first[i] != first[0] + step * int(i)) return 0;
+    }
+    return step;
+  }
+};
+
+// Straight texels over the opaque frame, in integers: each channel
+// (t a + d (255 - a)) / 255 rounded, alpha left opaque.
+#if defined(__SSE2__)
+// Two pixels in the eight 16-bit lanes of `t` and `d`.
+inline __m128i overTwo(__m128i t, __m128i d) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(t, alpha),
+                                                  _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
+                                    _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+}
+
+// Four pixels: copied when all are opaque, left when all are transparent.
+inline void overFour(uint8_t* out, __m128i texels) {
+  const __m128i alphas = _mm_set1_epi32(int32_t(0xFF000000u));
+  const __m128i a = _mm_and_si128(texels, alphas);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xFFFF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), texels);
+    return;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) return;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  const __m128i low = overTwo(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(d, zero));
+  const __m128i high = overTwo(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(d, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(low, high), alphas));
+}
+#endif
+
+inline void overOne(uint8_t* out, const uint8_t* texel) {
+  const uint32_t a = texel[3];
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t sum = texel[i] * a + out[i] * (255 - a) + 128;
+    out[i] = uint8_t((sum + (sum >> 8)) >> 8);
+  }
+  out[3] = 255;
+}
+
+// A row of texels on pixels one to one, forwards or mirrored, four at a time
+// where the target has the lanes.
+void copyRow(uint8_t* out, const uint8_t* texels, int step, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    if (step > 0) {
+      overFour(out + i * 4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)));
+    } else {
+      const __m128i reversed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels - (i + 3) * 4));
+      overFour(out + i * 4, _mm_shuffle_epi32(reversed, 0x1B));
+    }
+  }
+#endif
+  for (; i < n; ++i) overOne(out + i * 4, texels + step * i * 4);
+}
+
+// Texture rows resampled across an unrotated quad's columns, so that each
+// pixel row only mixes the two it falls between. The last two rows asked for
+// are kept: neighbouring pixel rows share them. `Texels` turns a run of
+// texels into samples: tinted premultiplied colours, or a white mask's
+// coverages.
+template <typename Sample, typename Texels>
+class ResampledRows {
+ public:
+  ResampledRows(const Bitmap& bmp, const TexelBounds& bounds, const Taps& columns, Texels texels)
+      : bmp_(bmp), bounds_(bounds), columns_(columns), texels_(texels), samples_(size_t(bounds.maxX - bounds.minX + 1)) {
+    for (std::vector<Sample>& r : rows_) r.resize(columns.first.size());
+    fractions_.resize(columns.first.size());
+    for (size_t j = 0; j < fractions_.size(); ++j) fractions_[j] = float(columns.weight[j]) * (1.f / 256.f);
+  }
+
+  const Sample* row(int y) {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (cached_[slot] == y) {
+        lastUsed_ = slot;
+        return rows_[slot].data();
+      }
+    }
+    const int slot = 1 - lastUsed_;
+    resample(y, rows_[slot]);
+    cached_[slot] = y;
+    lastUsed_ = slot;
+    return rows_[slot].data();
+  }
+
+ private:
+  void resample(int y, std::vector<Sample>& out) {
+    const uint8_t* texels = bmp_.data() + (size_t(y) * size_t(bmp_.width()) + size_t(bounds_.minX)) * 4;
+    texels_(texels, samples_.size(), samples_.data());
+    for (size_t j = 0; j < out.size(); ++j) {
+      const Sample a = samples_[size_t(columns_.first[j] - bounds_.minX)];
+      const Sample b = samples_[size_t(columns_.second[j] - bounds_.minX)];
+      out[j] = a + (b - a) * fractions_[j];
+    }
+  }
+
+  const Bitmap& bmp_;
+  const TexelBounds& bounds_;
+  const Taps& columns_;
+  Texels texels_;
+  std::vector<Sample> samples_;
+  std::vector<float> fractions_;
+  std::vector<Sample> rows_[2];
+  int cached_[2] = {-1, -1};
+  int lastUsed_ = 1;
+};
+
+// Texels' alphas times `scale`, four at a time where the target has the lanes.
+void scaledAlphas(const uint8_t* texels, size_t n, float scale, float* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 k = _mm_set1_ps(scale);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i alphas = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)), 24);
+    _mm_storeu_ps(out + i, _mm_mul_ps(_mm_cvtepi32_ps(alphas), k));
+  }
+#endif
+  for (; i < n; ++i) out[i] = float(texels[i * 4 + 3]) * scale;
+}
+
+// Pixels of the tint in coverages 0..255 (already times the tint's alpha).
+// Blended normally, each channel is (tint c + d (255 - c)) / 255 for the
+// coverage rounded, in integers, four pixels at a time; the frame stays
+// opaque. Added, the coverage is kept whole: added layers pile up, and so
+// would their rounding.
+class MaskBlend {
+ public:
+  MaskBlend(Rgba tint, BlendMode mode)
+      : tint_(tint),
+        added_(Lanes{float(tint.r), float(tint.g), float(tint.b), 255.f} * (1.f / 255.f)),
+        additive_(mode == BlendMode::Additive) {}
+
+  void row(uint8_t* out, const float* above, const float* below, float fy, int n) const {
+    if (additive_) {
+      for (int i = 0; i < n; ++i) {
+        const float c = above[i] + (below[i] - above[i]) * fy;
+        if (c > 0) addTinted(out + i * 4, added_ * c);
+      }
+      return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 weight = _mm_set1_ps(fy), half = _mm_set1_ps(0.5f);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 a = _mm_loadu_ps(above + i), b = _mm_loadu_ps(below + i);
+      const __m128i c = _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)), half));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) == 0xFFFF) continue;
+      four(out + i * 4, c);
+    }
+#endif
+    for (; i < n; ++i) one(out + i * 4, int(above[i] + (below[i] - above[i]) * fy + 0.5f));
+  }
+
+ private:
+  inline void one(uint8_t* out, int c) const {
+    if (c <= 0) return;
+    const uint8_t tint[3] = {tint_.r, tint_.g, tint_.b};
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t sum = tint[i] * uint32_t(c) + out[i] * uint32_t(255 - c) + 128;
+      out[i] = uint8_t((sum + (sum >> 8)) >> 8);
+    }
+    out[3] = 255;
+  }
+
+#if defined(__SSE2__)
+  // Two pixels' coverages, each in four lanes, over their two pixels.
+  inline __m128i mixTwo(__m128i coverage, __m128i d) const {
+    const __m128i tint = _mm_setr_epi16(tint_.r, tint_.g, tint_.b, 0, tint_.r, tint_.g, tint_.b, 0);
+    const __m128i sum = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(tint, coverage),
+                      _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), coverage))),
+        _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+  }
+
+  inline void four(uint8_t* out, __m128i coverages) const {
+    const __m128i zero = _mm_setzero_si128(), alphas = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i narrow = _mm_packs_epi32(coverages, coverages);
+    const __m128i pairs = _mm_unpacklo_epi16(narrow, narrow);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i low = mixTwo(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = mixTwo(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(low, high), alphas));
+  }
+#endif
+
+  Rgba tint_;
+  Lanes added_;
+  bool additive_;
+};
+
+}  // namespace
+
+// Every column samples the same texels on every row, so the
+// column taps are worked out once and each row adds only its own.
+void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds) {
+  RowMapping m;
+  int x0 = 0, x1 = 0;
+  int y = y0;
+  while (y < y1 && !q.row(y, frame.width(), m, x0, x1)) ++y;
+  if (y == y1) return;
+  const Rect2& src = c.source;
+  Taps columns;
+  columns.resize(size_t(x1 - x0));
+  for (int x = x0; x < x1; ++x) columns.set(size_t(x - x0), src.x + m.u(x) * src.w - 0.5f, bounds.minX, bounds.maxX);
+  const int step = columns.unitStep();
+  const bool plain = plainTint(c);
+  const TintScale k(c.colour);
+  const Bitmap& bmp = c.texture->bitmap();
+  const size_t stride = size_t(bmp.width()) * 4;
+  Taps rows;
+  rows.resize(1);
+  auto tinted = [&k](const uint8_t* t, size_t n, Lanes* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = premultiplied(t + i * 4) * k.k;
+  };
+  ResampledRows<Lanes, decltype(tinted)> resampled(bmp, bounds, columns, tinted);
+  const bool mask = !plain && c.texture->whiteMask();
+  const float coverage = float(c.colour.a) * (1.f / 255.f);
+  auto covered = [coverage](const uint8_t* t, size_t n, float* out) { scaledAlphas(t, n, coverage, out); };
+  ResampledRows<float, decltype(covered)> coverages(bmp, bounds, columns, covered);
+  const MaskBlend maskBlend(c.colour, c.blend);
+  for (; y < y1; ++y) {
+    int rx0, rx1;
+    if (!q.row(y, frame.width(), m, rx0, rx1)) continue;
+    rx0 = std::max(rx0, x0);
+    rx1 = std::min(rx1, x1);
+    // Texture rows run from the top, the quad's v from the bottom.
+    rows.set(0, src.y + (1 - m.v(rx0)) * src.h - 0.5f, bounds.minY, bounds.maxY);
+    const uint8_t* top = bmp.data() + size_t(rows.first[0]) * stride;
+    const uint32_t wy = rows.weight[0];
+    uint8_t* out = pixelAt(frame, rx0, y);
+    const int n = rx1 - rx0;
+    if (mask) {
+      const float* above = coverages.row(rows.first[0]) + (rx0 - x0);
+      const float* below = wy ? coverages.row(rows.second[0]) + (rx0 - x0) : above;
+      maskBlend.row(out, above, below, float(wy) * (1.f / 256.f), n);
+      continue;
+    }
+    if (step != 0 && wy == 0) {
+      const uint8_t* texels = top + size_t(columns.first[size_t(rx0 - x0)]) * 4;
+      if (plain) {
+        copyRow(out, texels, step, n);
+      } else {
+        for (int i = 0; i < n; ++i) blendSum(out + i * 4, premultiplied(texels + step * i * 4), k, c.blend);
+      }
+      continue;
+    }
+    const Lanes* above = resampled.row(rows.first[0]) + (rx0 - x0);
+    const Lanes* below = wy ? resampled.row(rows.second[0]) + (rx0 - x0) : above;
+    const float fy = float(wy) * (1.f / 256.f);
+    for (int i = 0; i < n; ++i) blendTinted(out + i * 4, above[i] + (below[i] - above[i]) * fy, c.blend);
+  }
+}
+
+}  // namespace engine::offscreen

@@ -1,0 +1,199 @@
+// The off-screen renderer's turned quads: magnified ones cell by cell, the
+// others by a bilinear fetch per pixel.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "engine/gfx/OffscreenRendererInternal.h"
+
+namespace engine::offscreen {
+
+namespace {
+
+// Four taps of texels: skipped when all are transparent, mixed straight
+// when all are opaque under a plain tint, else summed premultiplied. Taps of
+// weight 0 should repeat their neighbour so that they do not spoil either
+// shortcut.
+inline void blendBilinear(uint8_t* out, const uint8_t* t0, const uint8_t* t1, const uint8_t* b0, const uint8_t* b1,
+                          uint32_t wx, uint32_t wy, const TintScale& k, BlendMode mode, bool plain) {
+  if ((t0[3] | t1[3] | b0[3] | b1[3]) == 0) return;
+  if (plain && (t0[3] & t1[3] & b0[3] & b1[3]) == 255) {
+    const uint32_t wt = 256 - wy, wl = 256 - wx;
+    for (int i = 0; i < 3; ++i) {
+      out[i] = uint8_t(((t0[i] * wl + t1[i] * wx) * wt + (b0[i] * wl + b1[i] * wx) * wy + 32768) >> 16);
+    }
+    out[3] = 255;
+    return;
+  }
+  const float fx = float(wx) * (1.f / 256.f), fy = float(wy) * (1.f / 256.f);
+  const Lanes top = premultiplied(t0) * (1 - fx) + premultiplied(t1) * fx;
+  const Lanes bottom = premultiplied(b0) * (1 - fx) + premultiplied(b1) * fx;
+  blendSum(out, top * (1 - fy) + bottom * fy, k, mode);
+}
+
+}  // namespace
+
+// Rotated or sheared: texel coordinates stepped in 16-bit fixed point along
+// each row, a bilinear fetch per pixel.
+void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                     const TexelBounds& bounds) {
+  const Bitmap& bmp = c.texture->bitmap();
+  const size_t stride = size_t(bmp.width()) * 4;
+  const Rect2& src = c.source;
+  const TintScale k(c.colour);
+  const bool plain = plainTint(c);
+  const int64_t minX = int64_t(bounds.minX) << 16, maxX = int64_t(bounds.maxX) << 16;
+  const int64_t minY = int64_t(bounds.minY) << 16, maxY = int64_t(bounds.maxY) << 16;
+  auto fixed = [](float v) { return roundedFixed(v); };
+  RowMapping m;
+  int x0, x1;
+  for (int y = y0; y < y1; ++y) {
+    if (!q.row(y, frame.width(), m, x0, x1)) continue;
+    // Texture rows run from the top, the quad's v from the bottom.
+    int64_t tx = fixed(src.x + m.u(x0) * src.w - 0.5f), ty = fixed(src.y + (1 - m.v(x0)) * src.h - 0.5f);
+    const int64_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
+    uint8_t* out = pixelAt(frame, x0, y);
+    for (int x = x0; x < x1; ++x, out += 4, tx += dtx, ty += dty) {
+      const int64_t cx = std::clamp(tx, minX, maxX), cy = std::clamp(ty, minY, maxY);
+      const int ix = int(cx >> 16), iy = int(cy >> 16);
+      const uint32_t wx = uint32_t(cx >> 8) & 255, wy = uint32_t(cy >> 8) & 255;
+      const size_t a = size_t(ix) * 4, b = wx ? size_t(std::min(ix + 1, bounds.maxX)) * 4 : a;
+      const uint8_t* top = bmp.data() + size_t(iy) * stride;
+      const uint8_t* bottom = wy ? bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride : top;
+      blendBilinear(out, top + a, top + b, bottom + a, bottom + b, wx, wy, k, c.blend, plain);
+    }
+  }
+}
+
+namespace {
+
+// A magnified texture's cells, each between four neighbouring texels, as
+// bilinear surfaces f(fx, fy) = a + b fx + c fy + d fx fy of the tinted
+// premultiplied texels. Cell (i, j) lies between texel columns minX - 1 + i
+// and minX + i, clamped into the source, and rows alike, so coordinates
+// counted from (minX - 1, minY - 1) index the cells without clamping.
+class Patches {
+ public:
+  struct Patch {
+    Lanes a, b, c, d;
+  };
+
+  Patches(const Bitmap& bmp, const TexelBounds& bounds, const TintScale& k, BlendMode mode)
+      : columns_(bounds.maxX - bounds.minX + 2), rows_(bounds.maxY - bounds.minY + 2) {
+    const int w = columns_ - 1, h = rows_ - 1;
+    std::vector<Lanes> texels(size_t(w) * size_t(h));
+    std::vector<bool> shows(texels.size());
+    const size_t stride = size_t(bmp.width()) * 4;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = bmp.data() + size_t(bounds.minY + y) * stride + size_t(bounds.minX) * 4;
+      for (int x = 0; x < w; ++x) {
+        const Lanes p = premultiplied(row + x * 4) * k.k;
+        texels[size_t(y * w + x)] = p;
+        // Added, a colour under half a level leaves every pixel as it was.
+        shows[size_t(y * w + x)] = mode == BlendMode::Additive ? (p[0] >= 0.5f || p[1] >= 0.5f || p[2] >= 0.5f)
+                                                               : p[3] > 0;
+      }
+    }
+    patches_.resize(size_t(columns_) * size_t(rows_));
+    shows_.resize(patches_.size());
+    for (int j = 0; j < rows_; ++j) {
+      const int y0 = std::max(j - 1, 0), y1 = std::min(j, h - 1);
+      for (int i = 0; i < columns_; ++i) {
+        const int x0 = std::max(i - 1, 0), x1 = std::min(i, w - 1);
+        const size_t t00 = size_t(y0 * w + x0), t10 = size_t(y0 * w + x1), t01 = size_t(y1 * w + x0),
+                     t11 = size_t(y1 * w + x1);
+        const Lanes p00 = texels[t00], p10 = texels[t10], p01 = texels[t01], p11 = texels[t11];
+        patches_[size_t(j * columns_ + i)] = {p00, p10 - p00, p01 - p00, p11 - p10 - p01 + p00};
+        shows_[size_t(j * columns_ + i)] = shows[t00] || shows[t10] || shows[t01] || shows[t11];
+      }
+    }
+  }
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  // Null when nothing of the cell shows.
+  const Patch* at(int i, int j) const {
+    const size_t n = size_t(j * columns_ + i);
+    return shows_[n] ? &patches_[n] : nullptr;
+  }
+
+ private:
+  int columns_, rows_;
+  std::vector<Patch> patches_;
+  std::vector<bool> shows_;
+};
+
+// How many pixels, this one included, a 16.16 coordinate stays in its cell
+// when it moves by `step` a pixel. `perStep` is 1 / step: the estimate it
+// gives is corrected to the exact count, which a division would give slower.
+struct CellSteps {
+  explicit CellSteps(int32_t step) : step(step), perStep(step ? 1.f / float(step) : 0.f) {}
+
+  int pixels(int32_t t) const {
+    if (step == 0) return std::numeric_limits<int>::max();
+    // Pixels k = 0, 1, ... stay while the distance k * |step| has not passed `room`.
+    const int64_t room = step > 0 ? ((t >> 16) + 1) * int64_t(65536) - t - 1 : t - (t >> 16) * int64_t(65536);
+    const int64_t size = step > 0 ? step : -int64_t(step);
+    int64_t k = int64_t(float(room) * std::fabs(perStep));
+    while ((k + 1) * size <= room) ++k;
+    while (k > 0 && k * size > room) --k;
+    return int(k + 1);
+  }
+
+  int32_t step;
+  float perStep;
+};
+
+}  // namespace
+
+bool magnified(const FrameQuad& q, const Rect2& src) {
+  const float steps[4] = {q.ev.y / q.det * src.w, q.eu.y / q.det * src.h, q.ev.x / q.det * src.w,
+                          q.eu.x / q.det * src.h};
+  return std::all_of(std::begin(steps), std::end(steps), [](float s) { return std::fabs(s) <= 0.5f; });
+}
+
+// Magnified: cell by cell along each row, the bilinear surface stepped by its
+// forward differences, f(x + 1) = f(x) + d1 and d1 += d2.
+void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds) {
+  const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
+  const Rect2& src = c.source;
+  const float originX = src.x - 0.5f - float(bounds.minX - 1), originY = src.y - 0.5f - float(bounds.minY - 1);
+  auto fixed = [](float v) { return int32_t(roundedFixed(v)); };
+  const int32_t maxX = patches.columns() * 65536 - 1, maxY = patches.rows() * 65536 - 1;
+  RowMapping m;
+  int x0, x1;
+  for (int y = y0; y < y1; ++y) {
+    if (!q.row(y, frame.width(), m, x0, x1)) continue;
+    // Texture rows run from the top, the quad's v from the bottom.
+    int32_t tx = std::clamp(fixed(originX + m.u(x0) * src.w), 0, maxX);
+    int32_t ty = std::clamp(fixed(originY + (1 - m.v(x0)) * src.h), 0, maxY);
+    const int32_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
+    const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
+    const CellSteps acrossX(dtx), acrossY(dty);
+    uint8_t* out = pixelAt(frame, x0, y);
+    for (int x = x0; x < x1;) {
+      const int n = std::min({x1 - x, acrossX.pixels(tx), acrossY.pixels(ty)});
+      const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
+      if (const Patches::Patch* p = patches.at(i, j)) {
+        const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
+        Lanes f = p->a + p->b * fx + p->c * fy + p->d * (fx * fy);
+        Lanes d1 = p->b * dx + p->c * dy + p->d * (fx * dy + fy * dx + dx * dy);
+        const Lanes d2 = p->d * (2 * dx * dy);
+        if (c.blend == BlendMode::Additive) {
+          for (int k = 0; k < n; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
+        } else {
+          for (int k = 0; k < n; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
+        }
+      }
+      x += n;
+      out += n * 4;
+      tx += n * dtx;
+      ty += n * dty;
+    }
+  }
+}
+
+}  // namespace engine::offscreen
