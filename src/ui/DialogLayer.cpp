@@ -1,5 +1,8 @@
 #include "ui/DialogLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/act/Act.h"
 #include "engine/base/Log.h"
 #include "engine/base/Make.h"
@@ -197,9 +200,16 @@ void DialogLayer::addButtons(FlexibleWindow* window, const std::vector<std::stri
   window->add(menu_);
 }
 
+// The text keeps the template's size unless a line would run past the window's sides: then it
+// shrinks until its widest line fits inside the margins.
 void DialogLayer::addText(FlexibleWindow* window, const std::string& text) {
   engine::TextLabel* label = whiteLabel(text);
   if (!label) return;
+  const float room = window->contentSize().w - 2 * kTextMargin;
+  for (float size = kFontSize; label->contentSize().w > room && size > kSmallestFontSize;) {
+    size = std::max(kSmallestFontSize, std::floor(size * room / label->contentSize().w));
+    label->setFont(kFontPath, size);
+  }
   label->setName("text");
   label->setPosition(window->contentSize().w / 2, window->contentSize().h / 2);
   window->add(label);

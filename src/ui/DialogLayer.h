@@ -76,6 +76,9 @@ class DialogLayer : public engine::Layer {
   static constexpr float kButtonWidth = 160.0f;
   static constexpr float kButtonLift = 32.0f;
   static constexpr float kFontSize = 30.0f;
+  // The template text's room on either side, and the least size it shrinks to.
+  static constexpr float kTextMargin = 32.0f;
+  static constexpr float kSmallestFontSize = 12.0f;
   static const char* const kFontPath;
   static const char* const kButtonImage;
   static const char* const kButtonPressedImage;

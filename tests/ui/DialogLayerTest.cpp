@@ -215,6 +215,30 @@ TEST_F(DialogLayerTest, TheCloseHookRunsOnceWhateverClosesTheDialog) {
   }
 }
 
+// A text whose line would run past the window's sides shrinks until it fits; one that fits
+// keeps the template's size.
+TEST_F(DialogLayerTest, TheTemplateTextShrinksOnlyToFitTheWindow) {
+  struct Case {
+    const char* text;
+    bool shrinks;
+  } cases[] = {{"本文", false},
+               {"通信に失敗しました。\nアプリを一度終了し、再起動してください。", true},
+               {"図鑑の詳細が解放されているユニットのみ\nリーダーに設定できます。", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DialogLayer* dialog = DialogLayer::create(false);
+    FlexibleWindow* frame = dialog->makeTemplateDialogWithText(page, {512, 256}, "Ｏ　Ｋ", c.text, nullptr);
+    ASSERT_TRUE(frame);
+    auto* text = dynamic_cast<engine::TextLabel*>(frame->childByName("text"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->fontSize() < DialogLayer::kFontSize, c.shrinks);
+    EXPECT_LE(text->contentSize().w, 512 - 2 * DialogLayer::kTextMargin);
+    EXPECT_GT(text->contentSize().w, 0);
+    dialog->CloseDialog();
+    h.step();
+  }
+}
+
 TEST_F(DialogLayerTest, WithoutAParentThereIsNoDialog) {
   DialogLayer* dialog = DialogLayer::create(true);
   EXPECT_EQ(dialog->makeTemplateDialog(nullptr, {512, 256}, "OK", nullptr), nullptr);
