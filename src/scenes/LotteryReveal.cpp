@@ -33,10 +33,12 @@ engine::Sprite* frame(const std::string& name) {
 
 }  // namespace
 
+// The result screen's second row stands a medal's height below the first but for its rims,
+// so that it leaves the first row's numbers in view.
 const engine::Vec2 LotteryReveal::kPositions[20] = {
     {219, 580}, {424, 580}, {320, 457}, {219, 384}, {424, 384}, {219, 580}, {424, 580},
     {320, 457}, {219, 384}, {424, 384}, {288, 144}, {182, 144}, {395, 144}, {75, 144},
-    {501, 144}, {288, 96},  {182, 96},  {395, 96},  {75, 96},   {501, 96}};
+    {501, 144}, {288, 56},  {182, 56},  {395, 56},  {75, 56},   {501, 56}};
 
 double LotteryReveal::revealTime(size_t n) {
   const size_t shown = std::min(n, kMaxUnits);

@@ -187,3 +187,28 @@ TEST_F(LotteryScreens, TheMedalsAreCentredOnTheirPlaces) {
   for (size_t i = 0; i < reveal->medals().size(); ++i)
     EXPECT_EQ(faceCentre(reveal->medals()[i]), LotteryReveal::kPositions[10 + i]) << i;
 }
+
+// Of ten medals on the result screen, none covers the middle of another, where its number is.
+TEST_F(LotteryScreens, TenResultMedalsLeaveEachOthersNumbersInView) {
+  constexpr float kNumberHalf = 24;
+  LotteryReveal::Options options;
+  options.parent = layer;
+  engine::RcPtr<LotteryReveal> reveal = LotteryReveal::open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, options);
+  ASSERT_TRUE(reveal);
+  ASSERT_EQ(reveal->medals().size(), 10u);
+  const auto faceBox = [](engine::Node* medal) {
+    engine::Node* face = medal->children().front().get();
+    return medal->localTransform().boundingBox(face->boundingBox());
+  };
+  for (size_t i = 0; i < 10; ++i) {
+    const engine::Vec2 c = faceBox(reveal->medals()[i]).centre();
+    const engine::Rect2 number{c.x - kNumberHalf, c.y - kNumberHalf, 2 * kNumberHalf, 2 * kNumberHalf};
+    for (size_t j = 0; j < 10; ++j) {
+      if (j == i) continue;
+      const engine::Rect2 other = faceBox(reveal->medals()[j]);
+      const bool covers = other.x < number.maxX() && number.x < other.maxX() && other.y < number.maxY() &&
+                          number.y < other.maxY();
+      EXPECT_FALSE(covers) << j << " over " << i;
+    }
+  }
+}
