@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/gfx/OffscreenRendererInternal.h"
@@ -252,15 +253,17 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   const size_t stride = size_t(bmp.width()) * 4;
   Taps rows;
   rows.resize(1);
+  // The resampled rows are set up on first use: rows copied one to one need none.
   auto tinted = [&k](const uint8_t* t, size_t n, Lanes* out) {
     for (size_t i = 0; i < n; ++i) out[i] = premultiplied(t + i * 4) * k.k;
   };
-  ResampledRows<Lanes, decltype(tinted)> resampled(bmp, bounds, columns, tinted);
+  std::optional<ResampledRows<Lanes, decltype(tinted)>> resampled;
   const bool mask = !plain && c.texture->whiteMask();
   const float coverage = float(c.colour.a) * (1.f / 255.f);
   auto covered = [coverage](const uint8_t* t, size_t n, float* out) { scaledAlphas(t, n, coverage, out); };
-  ResampledRows<float, decltype(covered)> coverages(bmp, bounds, columns, covered);
+  std::optional<ResampledRows<float, decltype(covered)>> coverages;
   const MaskBlend maskBlend(c.colour, c.blend);
+  int lastRow = -1;
   for (; y < y1; ++y) {
     int rx0, rx1;
     if (!q.row(y, frame.width(), m, rx0, rx1)) continue;
@@ -273,13 +276,25 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
     uint8_t* out = pixelAt(frame, rx0, y);
     const int n = rx1 - rx0;
     if (mask) {
-      const float* above = coverages.row(rows.first[0]) + (rx0 - x0);
-      const float* below = wy ? coverages.row(rows.second[0]) + (rx0 - x0) : above;
+      if (!coverages) coverages.emplace(bmp, bounds, columns, covered);
+      const float* above = coverages->row(rows.first[0]) + (rx0 - x0);
+      const float* below = wy ? coverages->row(rows.second[0]) + (rx0 - x0) : above;
       maskBlend.row(out, above, below, float(wy) * (1.f / 256.f), n);
       continue;
     }
     if (step != 0 && wy == 0) {
       const uint8_t* texels = top + size_t(columns.first[size_t(rx0 - x0)]) * 4;
+#if defined(__SSE2__)
+      // The next pixel row most likely reads the texture row after this one
+      // in the same direction: fetch it while this one is copied.
+      const int next = 2 * rows.first[0] - lastRow;
+      lastRow = rows.first[0];
+      if (next >= bounds.minY && next <= bounds.maxY) {
+        const uint8_t* ahead = texels + (ptrdiff_t(next) - rows.first[0]) * ptrdiff_t(stride);
+        const uint8_t* from = step > 0 ? ahead : ahead - (n - 1) * 4;
+        for (int b = 0; b < n * 4; b += 64) _mm_prefetch(reinterpret_cast<const char*>(from + b), _MM_HINT_T0);
+      }
+#endif
       if (plain) {
         copyRow(out, texels, step, n);
       } else {
@@ -287,8 +302,9 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
       }
       continue;
     }
-    const Lanes* above = resampled.row(rows.first[0]) + (rx0 - x0);
-    const Lanes* below = wy ? resampled.row(rows.second[0]) + (rx0 - x0) : above;
+    if (!resampled) resampled.emplace(bmp, bounds, columns, tinted);
+    const Lanes* above = resampled->row(rows.first[0]) + (rx0 - x0);
+    const Lanes* below = wy ? resampled->row(rows.second[0]) + (rx0 - x0) : above;
     const float fy = float(wy) * (1.f / 256.f);
     for (int i = 0; i < n; ++i) blendTinted(out + i * 4, above[i] + (below[i] - above[i]) * fy, c.blend);
   }
