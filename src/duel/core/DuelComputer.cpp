@@ -62,17 +62,6 @@ void CopyList(std::vector<int>& to, const std::vector<int>& from) {
   if (!from.empty()) std::memcpy(to.data(), from.data(), from.size() * sizeof(int));
 }
 
-// The cards take back from the others what a simulation can change; both tables hold the
-// same cards (see MakeCopy).
-void RestoreCards(CardTable& to, const CardTable& from) {
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    const UnitState* source = from[s].data();
-    UnitState* units = to[s].data();
-    const size_t n = to[s].size();
-    for (size_t i = 0; i < n; ++i) units[i].Restore(source[i]);
-  }
-}
-
 // The places of the side's field that hold the card, its columns taken as one flat row.
 int FieldPlaces(const FieldTable& field, int side, int card) {
   std::array<int, COLUMN_COUNT * LEVEL_COUNT> places;
@@ -114,30 +103,41 @@ int DuelComputer::WithNoiseAndBonus(int score, bool skill) const {
   return score;
 }
 
+// The subset's board differs from the copy only on the computer's side, the defending side being
+// the board's on every subset's board (see MakeCopy): in the cards summoned for the last subset
+// or for this one, and in the lists.
 void DuelComputer::SaveSubset() {
-  RestoreCards(subset_.cards, copy_.cards);
-  subset_.deck = copy_.deck;
-  subset_.hand = copy_.hand;
-  subset_.grave = copy_.grave;
-  subset_.field = copy_.field;
+  UnitState* units = subset_.cards[side_].data();
+  const UnitState* copied = copy_.cards[side_].data();
+  for (int card : subsetSummons_) units[card].Restore(copied[card]);
+  for (int card : copySummons_) units[card].Restore(copied[card]);
+  subsetSummons_ = copySummons_;
+  CopyLists(subset_, copy_, side_);
   touched_.Clear();
   memo_.NewStartBoard();
-  subsetFieldScore_ = 0;
   if (weights_.size() < WEIGHT_COUNT) return;
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    const SideWeights& at = s == side_ ? OWN : OTHER;
-    const UnitState* units = subset_.cards[s].data();
-    subsetShares_[s].assign(subset_.cards[s].size(), 0);
-    for (const FieldColumn& column : subset_.field[s]) {
-      for (int card : column) {
-        if (card < 0) continue;
-        const int share = PlaceScore(weights_.data(), at, units[card]);
-        subsetShares_[s][card] += share;
-        subsetFieldScore_ += share;
-      }
+  ScoreSubsetSide(side_);
+  subsetFieldScore_ = subsetSideFieldScore_[0] + subsetSideFieldScore_[1];
+}
+
+// Each card's share of the side's field score on the subset's board, the field's score and the
+// side's list score.
+void DuelComputer::ScoreSubsetSide(int s) {
+  const SideWeights& at = s == side_ ? OWN : OTHER;
+  const UnitState* units = subset_.cards[s].data();
+  std::vector<int>& shares = subsetShares_[s];
+  shares.assign(subset_.cards[s].size(), 0);
+  int fieldScore = 0;
+  for (const FieldColumn& column : subset_.field[s]) {
+    for (int card : column) {
+      if (card < 0) continue;
+      const int share = PlaceScore(weights_.data(), at, units[card]);
+      shares[card] += share;
+      fieldScore += share;
     }
-    subsetListScore_[s] = ListScore(weights_.data(), at, s, subset_.deck, subset_.hand, subset_.grave);
   }
+  subsetSideFieldScore_[s] = fieldScore;
+  subsetListScore_[s] = ListScore(weights_.data(), at, s, subset_.deck, subset_.hand, subset_.grave);
 }
 
 // GetActionCPUValue of the copy. Only the touched cards can have changed, entered or left
@@ -207,23 +207,35 @@ std::array<int, 3> DuelComputer::SummonList(int subset, const HandTable& hand, c
   return list;
 }
 
-// Both copies take the cards whole once per decision; after that only what a simulation can
-// change is taken, the fixed fields staying as they are.
+// Both copies take the board whole once per decision. The summons change only the computer's
+// own side, so the defending side stays the board's on both, and its score is the same on
+// every subset's board.
 void DuelComputer::MakeCopy() {
-  copy_.cards = board_.Cards;
-  subset_.cards = board_.Cards;
-  ResetCopy();
+  for (Copy* c : {&copy_, &subset_}) {
+    c->cards = board_.Cards;
+    c->deck = board_.DeckIds;
+    c->hand = board_.HandIds;
+    c->grave = board_.GraveIds;
+    c->field = board_.FieldIds;
+  }
+  copySummons_.clear();
+  subsetSummons_.clear();
+  memo_.LeaveStartBoard();
+  if (weights_.size() >= WEIGHT_COUNT) ScoreSubsetSide(1 - side_);
 }
 
-// The units take back what a simulation can change (state, stone and skill seals), so every
-// candidate is scored from the same cards; the containers are copied again.
+// Every simulation takes its changes back, so the copy differs from the board only on the
+// computer's side: in the cards its summons changed (only their state) and in the lists.
 void DuelComputer::ResetCopy() {
   memo_.LeaveStartBoard();
-  RestoreCards(copy_.cards, board_.Cards);
-  copy_.deck = board_.DeckIds;
-  copy_.hand = board_.HandIds;
-  copy_.grave = board_.GraveIds;
-  copy_.field = board_.FieldIds;
+  UnitState* units = copy_.cards[side_].data();
+  const UnitState* live = board_.Cards[side_].data();
+  for (int card : copySummons_) units[card].Restore(live[card]);
+  copySummons_.clear();
+  CopyList(copy_.deck[side_], board_.DeckIds[side_]);
+  copy_.hand[side_] = board_.HandIds[side_];
+  CopyList(copy_.grave[side_], board_.GraveIds[side_]);
+  copy_.field[side_] = board_.FieldIds[side_];
 }
 
 // Only the touched cards, and the containers of their sides, can differ from the subset's board
@@ -233,12 +245,15 @@ void DuelComputer::ResetToSubset() {
   for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
   touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    if (!((sides >> s) & 1)) continue;
-    CopyList(copy_.deck[s], subset_.deck[s]);
-    copy_.hand[s] = subset_.hand[s];
-    CopyList(copy_.grave[s], subset_.grave[s]);
-    copy_.field[s] = subset_.field[s];
+    if ((sides >> s) & 1) CopyLists(copy_, subset_, s);
   }
+}
+
+void DuelComputer::CopyLists(Copy& to, const Copy& from, int s) {
+  CopyList(to.deck[s], from.deck[s]);
+  to.hand[s] = from.hand[s];
+  CopyList(to.grave[s], from.grave[s]);
+  to.field[s] = from.field[s];
 }
 
 // -1 when the card fits nowhere, else whether it needs a special summon.
@@ -253,6 +268,7 @@ bool DuelComputer::ReplaySummons(const std::array<int, 3>& list) {
     const int kind = SummonKind(card, copy_.cards, copy_.field);
     if (kind < 0) return false;
     board_.Rules.PreSummonCPU(side_, card, kind == 1, copy_.cards, copy_.hand, copy_.grave, copy_.field);
+    copySummons_.push_back(card);
   }
   return true;
 }

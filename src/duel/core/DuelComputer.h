@@ -59,6 +59,8 @@ class DuelComputer {
   void MakeCopy();
   void ResetCopy();
   void SaveSubset();
+  void ScoreSubsetSide(int s);
+  static void CopyLists(Copy& to, const Copy& from, int s);
   void ResetToSubset();
   int SummonKind(int card, const CardTable& cards, FieldTable& field) const;
   bool ReplaySummons(const std::array<int, 3>& list);
@@ -73,9 +75,14 @@ class DuelComputer {
   Copy copy_;
   // The copy after the current subset's summons, the start of each of its simulations.
   Copy subset_;
-  // Both fields' share of the score on the subset's board, each side's share without its field,
-  // and each card's share there (0 off the field).
+  // The computer's cards summoned on the copy since it was taken from the board, and on the
+  // subset's board.
+  std::vector<int> copySummons_;
+  std::vector<int> subsetSummons_;
+  // Both fields' share of the score on the subset's board, each side's field share and share
+  // without its field, and each card's share there (0 off the field).
   int subsetFieldScore_ = 0;
+  std::array<int, SIDE_COUNT> subsetSideFieldScore_{};
   std::array<int, SIDE_COUNT> subsetListScore_{};
   std::array<std::vector<int>, SIDE_COUNT> subsetShares_;
   // The cards the current simulation has touched since the subset's board.
