@@ -1,8 +1,12 @@
 #include "duel/core/DuelComputer.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "duel/core/DuelUtils.h"
+#include "duel/core/TargetFlags.h"
 
 namespace {
 
@@ -39,7 +43,9 @@ inline int PlaceScore(const int* w, const SideWeights& at, const UnitState& u) {
 inline int ListScore(const int* w, const SideWeights& at, int side, const DeckTable& deck, const HandTable& hand,
                      const GraveTable& grave) {
   int score = 0;
-  for (int card : hand[side]) score += card >= 0 ? w[at.hand] : 0;
+  static_assert(HAND_SLOT_COUNT == 3, "the hand's slots are counted one by one");
+  const HandTable::value_type& slots = hand[side];
+  score += w[at.hand] * ((slots[0] >= 0) + (slots[1] >= 0) + (slots[2] >= 0));
   score += w[at.deck] * static_cast<int>(deck[side].size());
   score += w[at.grave] * static_cast<int>(grave[side].size());
   return score;
@@ -62,14 +68,24 @@ void CopyList(std::vector<int>& to, const std::vector<int>& from) {
   if (!from.empty()) std::memcpy(to.data(), from.data(), from.size() * sizeof(int));
 }
 
-// The places of the side's field that hold the card, its columns taken as one flat row.
+// The places of the side's field that hold the card, its columns taken as one flat row: with
+// SSE2, the twelve places are compared four at a time and the matches counted off a mask.
 int FieldPlaces(const FieldTable& field, int side, int card) {
+  static_assert(sizeof field[side] == COLUMN_COUNT * LEVEL_COUNT * sizeof(int), "a side's columns are contiguous");
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(card);
+  const auto* places = reinterpret_cast<const __m128i*>(field[side].data());
+  const auto matches = [&](int i) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(places + i), wanted)));
+  };
+  return TargetFlags::Bits(static_cast<uint64_t>(matches(0) | matches(1) << 4 | matches(2) << 8));
+#else
   std::array<int, COLUMN_COUNT * LEVEL_COUNT> places;
-  static_assert(sizeof places == sizeof field[side], "a side's columns are contiguous");
   std::memcpy(places.data(), field[side].data(), sizeof places);
   int n = 0;
   for (int id : places) n += id == card;
   return n;
+#endif
 }
 
 }  // namespace
