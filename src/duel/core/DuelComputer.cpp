@@ -309,10 +309,10 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
   // change during the search, are searched.
   struct Attach {
     DuelBoard& board;
-    Attach(DuelBoard& b, TouchedCards* touched, SkillSearchMemo* memo) : board(b) {
+    Attach(DuelBoard& b, int side, TouchedCards* touched, SkillSearchMemo* memo) : board(b) {
       board.Rules.SetTouched(touched);
       board.MyDuelSkill.SetTouched(touched);
-      memo->Clear();
+      memo->Clear(side);
       board.MyDuelSkill.SetSearchMemo(memo);
     }
     ~Attach() {
@@ -320,7 +320,7 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
       board.MyDuelSkill.SetTouched(nullptr);
       board.MyDuelSkill.SetSearchMemo(nullptr);
     }
-  } attach(board_, &touched_, &memo_);
+  } attach(board_, side_, &touched_, &memo_);
   knownAttacks_.clear();
   MakeCopy();
   for (int subset : SUBSETS) {

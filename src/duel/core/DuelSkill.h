@@ -137,6 +137,7 @@ class DuelSkill {
                     const CardTable& cards, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                     const FieldTable& field);
   static bool RestsOnFieldAlone(const _SKILL_VALUE& entry);
+  static int SideReadAlone(const _SKILL_VALUE& entry);
   static SkillSearchMemo::Key MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry);
   static constexpr uint16_t ALL_PLACES = (1u << (COLUMN_COUNT * LEVEL_COUNT)) - 1;
   static uint16_t GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field);

@@ -106,7 +106,7 @@ inline int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE&
     return known->count;
   }
   const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
-  memo_->StoreOnStartBoard(key, Flags, n);
+  memo_->StoreOnStartBoard(key, Flags, n, SideReadAlone(entry));
   return n;
 }
 
@@ -147,6 +147,16 @@ inline bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
   const bool stateTest = entry.stateFilter >= 1 && entry.stateFilter <= 26;
   const bool offFieldDropped = (grade >= 5 && grade <= 8) || grade == 10 || color >= 18;
   return !stateTest && color != 20 && ((areas & ~1) == 0 || offFieldDropped);
+}
+
+// A side filter that names one side, and no filter on places that reads both fields (the
+// lowest or highest grade, the first column from either end) or draws: only that side's cards
+// and lists are read. The user's own fields the tests read are in the key.
+inline int DuelSkill::SideReadAlone(const _SKILL_VALUE& entry) {
+  const bool oneSide = entry.targetSide == 1 || entry.targetSide == 2;
+  const bool bothFields = entry.gradeFilter == 5 || entry.gradeFilter == 6 ||
+                          (entry.colorFilter >= 18 && entry.colorFilter <= 20);
+  return oneSide && !bothFields ? entry.targetSide - 1 : SkillSearchMemo::NO_SIDE;
 }
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the

@@ -12,15 +12,17 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
-void SkillSearchMemo::Clear() {
+void SkillSearchMemo::Clear(int computerSide) {
   onStart_ = false;
-  startSize_ = startNext_ = 0;
+  unchangedSide_ = computerSide == NO_SIDE ? NO_SIDE : 1 - computerSide;
+  start_.size = start_.next = 0;
+  decision_.size = decision_.next = 0;
   fieldSize_ = fieldNext_ = 0;
 }
 
 void SkillSearchMemo::NewStartBoard() {
   onStart_ = true;
-  startSize_ = startNext_ = 0;
+  start_.size = start_.next = 0;
 }
 
 // The hash only spares most slots the comparison of the whole key and field; it reads the
@@ -51,17 +53,26 @@ const Slot* SkillSearchMemo::Newest(const std::array<Slot, CAPACITY>& slots, int
 // A start board holds the searches of a few skills only: their keys, which differ in their
 // first words mostly, are compared as they are.
 const SkillSearchMemo::StartOutcome* SkillSearchMemo::FindOnStartBoard(const Key& key) const {
-  const StartSlot* slot = Newest(start_, startSize_, startNext_, [&](const StartSlot& s) { return s.key == key; });
+  const StartOutcome* known = start_.Find(key);
+  return known ? known : decision_.Find(key);
+}
+
+void SkillSearchMemo::StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count, int sideRead) {
+  (sideRead != NO_SIDE && sideRead == unchangedSide_ ? decision_ : start_).Store(key, flags, count);
+}
+
+const SkillSearchMemo::StartOutcome* SkillSearchMemo::StartRing::Find(const Key& key) const {
+  const StartSlot* slot = Newest(slots, size, next, [&](const StartSlot& s) { return s.key == key; });
   return slot ? &slot->outcome : nullptr;
 }
 
-void SkillSearchMemo::StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count) {
-  StartSlot& slot = start_[startNext_];
+void SkillSearchMemo::StartRing::Store(const Key& key, const TargetFlags& flags, int count) {
+  StartSlot& slot = slots[next];
   slot.key = key;
   slot.outcome.flags.Assign(flags);
   slot.outcome.count = count;
-  startNext_ = (startNext_ + 1) % CAPACITY;
-  if (startSize_ < CAPACITY) ++startSize_;
+  next = (next + 1) % CAPACITY;
+  if (size < CAPACITY) ++size;
 }
 
 // The search just made is mostly the one asked again (a skill's repetitions, the next

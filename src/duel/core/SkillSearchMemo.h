@@ -4,7 +4,9 @@
 // again; while the decision runs the cards' fixed fields (ids, grades, colours) cannot change,
 // and a search made once is answered from here:
 // - on the start board (the subset's board, as long as no simulation has touched a card since
-//   it was taken back), any search but the one that draws its column at random;
+//   it was taken back), any search but the one that draws its column at random; the start
+//   boards differ only on the computer's side (its summons), so a search that reads only the
+//   other side is kept for every start board of the decision;
 // - on any board, a search that rests on the field alone (no test on a unit's state, no random
 //   draw, field candidates only), by the field's card indices.
 #include <array>
@@ -28,11 +30,14 @@ class SkillSearchMemo {
     int count = 0;
   };
 
+  static constexpr int NO_SIDE = -1;
+
   // The simulations report every card they change to touched.
   explicit SkillSearchMemo(const TouchedCards& touched) : touched_(touched) {}
 
-  // A new decision: nothing is known.
-  void Clear();
+  // A new decision of the computer playing the given side (none: every side may differ from
+  // one start board to the next); nothing is known.
+  void Clear(int computerSide = NO_SIDE);
   // The copy is a new start board; until then there is none.
   void NewStartBoard();
   void LeaveStartBoard() { onStart_ = false; }
@@ -41,7 +46,8 @@ class SkillSearchMemo {
   // The outcomes, or null when the search has not been made; a new one takes the place of the
   // oldest when the memo is full.
   const StartOutcome* FindOnStartBoard(const Key& key) const;
-  void StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count);
+  // sideRead: the only side the search reads, or NO_SIDE.
+  void StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count, int sideRead);
   const FieldOutcome* FindOnField(const Key& key, const FieldTable& field) const;
   void StoreOnField(const Key& key, const FieldTable& field, const FieldOutcome& outcome);
 
@@ -64,11 +70,19 @@ class SkillSearchMemo {
     FieldTable field{};
     FieldOutcome outcome;
   };
+  // The start outcomes: a ring per start board, and one for the decision.
+  struct StartRing {
+    std::array<StartSlot, CAPACITY> slots;
+    int size = 0;
+    int next = 0;
+    const StartOutcome* Find(const Key& key) const;
+    void Store(const Key& key, const TargetFlags& flags, int count);
+  };
   const TouchedCards& touched_;
   bool onStart_ = false;
-  std::array<StartSlot, CAPACITY> start_;
-  int startSize_ = 0;
-  int startNext_ = 0;
+  int unchangedSide_ = NO_SIDE;
+  StartRing start_;
+  StartRing decision_;
   std::array<FieldSlot, CAPACITY> field_;
   int fieldSize_ = 0;
   int fieldNext_ = 0;

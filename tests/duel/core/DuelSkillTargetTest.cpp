@@ -177,6 +177,32 @@ TEST(DuelSkillTargetTest, MemoAnswersOnTheStartBoardUntilACardIsTouched) {
   EXPECT_EQ(fixture::DrawsTaken(), 2);
 }
 
+// The start boards of a decision differ only on the computer's side, so a search that reads
+// only the other side is kept from one start board to the next, and the others are made again.
+// The board below changes on both sides, so that the kept answer shows.
+TEST(DuelSkillTargetTest, MemoKeepsTheOtherSidesStartSearchesForTheDecision) {
+  TargetBoard b;
+  TouchedCards touched;
+  SkillSearchMemo memo(touched);
+  memo.Clear(1);
+  memo.NewStartBoard();
+  b.t.board.MyDuelSkill.SetSearchMemo(&memo);
+  const _SKILL_VALUE otherActive = T(1, 0, 1, 0, 0, 1), ownActive = T(2, 0, 1, 0, 0, 1);
+  const _SKILL_VALUE otherLowest = T(1, 0, 0, 5, 0, 0);  // the lowest grade of both fields
+  EXPECT_EQ(b.Count(otherActive), 3);
+  EXPECT_EQ(b.Count(ownActive), 3);
+  EXPECT_EQ(b.Count(otherLowest), 2);
+  b.t.board.FieldIds[0][0][0] = -1;  // light 1 leaves side 0
+  b.t.Card(1, b.f1).State = UnitState::STATE_DISABLED;
+  memo.NewStartBoard();
+  EXPECT_EQ(b.Count(otherActive), 3);
+  EXPECT_EQ(b.Count(ownActive), 2);
+  EXPECT_EQ(b.Count(otherLowest), 1);
+  memo.Clear(1);
+  memo.NewStartBoard();
+  EXPECT_EQ(b.Count(otherActive), 2);
+}
+
 // Colour filter 20: with four columns on side 1 its end column goes, and side 0 loses its
 // column too as the count goes on.
 TEST(DuelSkillTargetTest, RandomEndColumnCountCarriesAcrossSides) {
