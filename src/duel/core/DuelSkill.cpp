@@ -28,7 +28,8 @@ bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const Dec
   TakeEntries(unit);
   for (const _SKILL_VALUE& entry : SkillValueList) {
     if (entry.fCost == 0) continue;
-    const int n = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    int n = 0;
+    if (!Recalled(side, card, entry, field, n)) n = SearchEntry(side, card, entry, cards, deck, hand, grave, field);
     const bool pass = ((entry.compareBits & 4) && n < entry.compareValue) ||
                       ((entry.compareBits & 2) && n > entry.compareValue) ||
                       ((entry.compareBits & 1) && n == entry.compareValue);
@@ -42,7 +43,7 @@ int DuelSkill::IsSkillEffectTargetNum(int side, int card, const CardTable& cards
   TakeEntries(cards[side][card]);
   int total = 0;
   for (const _SKILL_VALUE& entry : SkillValueList) {
-    if (entry.fCost == 0) total += SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    if (entry.fCost == 0) total += SearchEntry(side, card, entry, cards, deck, hand, grave, field);
   }
   return total;
 }

@@ -130,14 +130,45 @@ class DuelSkill {
   // Targeting steps.
   int FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
                     const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  int RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
-                         const CardTable& cards, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                         const FieldTable& field);
-  int RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
-                    const CardTable& cards, const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                    const FieldTable& field);
+  // The memo's answer to a search of one of SkillValueList's entries (the running skill's):
+  // true with the count, the flags set. It reads no container but the field and is inline:
+  // hundreds of searches a decision are answered, and a call with all the containers costs
+  // about as much as the answer.
+  bool Recalled(int side, int card, const _SKILL_VALUE& entry, const FieldTable& field, int& n) {
+    if (!memo_ || entry.colorFilter == 20) return false;
+    const int id = memo_->EntryId(side, card, EntryIndex(entry));
+    return id != SkillSearchMemo::NO_ID && RecalledById(id, field, n);
+  }
+  bool RecalledById(int id, const FieldTable& field, int& n) {
+    if (memo_->OnStartBoard()) {
+      const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(id);
+      if (!known) return false;
+      if (known->fieldAndHandOnly) {
+        DropOffField();
+        Flags.field = known->flags.field;
+        Flags.hand = known->flags.hand;
+      } else {
+        Flags.Assign(known->flags);
+      }
+      n = known->count;
+      return true;
+    }
+    if (!memo_->RestsOnFieldAlone(id)) return false;
+    const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(id, field);
+    if (!known) return false;
+    DropOffField();
+    Flags.field = known->field;
+    n = known->count;
+    return true;
+  }
+  int EntryIndex(const _SKILL_VALUE& entry) const { return static_cast<int>(&entry - SkillValueList.data()); }
+  // The search of one of SkillValueList's entries.
+  int SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
+                  const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int SearchAndStore(int id, int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
+                     const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   static bool RestsOnFieldAlone(const _SKILL_VALUE& entry);
-  static int SideReadAlone(const _SKILL_VALUE& entry);
+  static SkillSearchMemo::Reach ReachOf(const _SKILL_VALUE& entry);
   static SkillSearchMemo::Key MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry);
   static constexpr uint16_t ALL_PLACES = (1u << (COLUMN_COUNT * LEVEL_COUNT)) - 1;
   static uint16_t GradePlaces(int gradeFilter, const CardTable& cards, const FieldTable& field);
@@ -147,7 +178,13 @@ class DuelSkill {
   void FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, uint16_t places, const CardTable& cards,
                  const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   uint16_t Occupied(int side, const FieldTable& field) const;
-  void DropOffField();
+  void DropOffField() {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
+      Flags.deck[s].clear();
+      Flags.grave[s].clear();
+      Flags.hand[s] = 0;
+    }
+  }
   void FilterGrade(int side, int card, int gradeFilter, const FieldTable& field);
   void FilterColor(int colorFilter, const FieldTable& field);
   void KeepFirstColumn(bool fromLeft, const FieldTable& field);

@@ -89,37 +89,38 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
                              const FieldTable& field) {
   // The random end column draws, and a draw is never left out.
   if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
-  const SkillSearchMemo::Key key = MemoKey(side, card, cards[side][card], entry);
-  if (memo_->OnStartBoard()) return RecallOnStartBoard(side, card, entry, key, cards, deck, hand, grave, field);
-  if (RestsOnFieldAlone(entry)) return RecallOnField(side, card, entry, key, cards, deck, hand, grave, field);
-  return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
+  const int id = memo_->IdOf(MemoKey(side, card, cards[side][card], entry), ReachOf(entry));
+  int n = 0;
+  if (RecalledById(id, field, n)) return n;
+  return SearchAndStore(id, side, card, entry, cards, deck, hand, grave, field);
 }
 
-// The memo's steps are inline: each runs hundreds of times a decision, mostly answered at once,
-// and the calls with all the containers cost about as much as the answers.
-inline int DuelSkill::RecallOnStartBoard(int side, int card, const _SKILL_VALUE& entry,
-                                         const SkillSearchMemo::Key& key, const CardTable& cards,
-                                         const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                                         const FieldTable& field) {
-  if (const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(key)) {
-    Flags.Assign(known->flags);
-    return known->count;
+// The entry's number is found once per user card and decision; another card's search with the
+// same key may answer it already.
+int DuelSkill::SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
+                           const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                           const FieldTable& field) {
+  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
+  const int index = EntryIndex(entry);
+  int id = memo_->EntryId(side, card, index);
+  if (id == SkillSearchMemo::NO_ID) {
+    id = memo_->IdOf(MemoKey(side, card, cards[side][card], entry), ReachOf(entry));
+    memo_->RememberEntryId(side, card, index, id);
   }
-  const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
-  memo_->StoreOnStartBoard(key, Flags, n, SideReadAlone(entry));
-  return n;
+  int n = 0;
+  if (RecalledById(id, field, n)) return n;
+  return SearchAndStore(id, side, card, entry, cards, deck, hand, grave, field);
 }
 
-inline int DuelSkill::RecallOnField(int side, int card, const _SKILL_VALUE& entry, const SkillSearchMemo::Key& key,
-                                    const CardTable& cards, const DeckTable& deck, const HandTable& hand,
-                                    const GraveTable& grave, const FieldTable& field) {
-  if (const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(key, field)) {
-    DropOffField();
-    Flags.field = known->field;
-    return known->count;
-  }
+int DuelSkill::SearchAndStore(int id, int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
+                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
+                              const FieldTable& field) {
   const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
-  memo_->StoreOnField(key, field, {Flags.field, n});
+  if (memo_->OnStartBoard()) {
+    memo_->StoreOnStartBoard(id, Flags, n);
+  } else if (memo_->RestsOnFieldAlone(id)) {
+    memo_->StoreOnField(id, field, {Flags.field, n});
+  }
   return n;
 }
 
@@ -149,14 +150,15 @@ inline bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
   return !stateTest && color != 20 && ((areas & ~1) == 0 || offFieldDropped);
 }
 
-// A side filter that names one side, and no filter on places that reads both fields (the
-// lowest or highest grade, the first column from either end) or draws: only that side's cards
-// and lists are read. The user's own fields the tests read are in the key.
-inline int DuelSkill::SideReadAlone(const _SKILL_VALUE& entry) {
+// Whether the search rests on the field alone, and the only side it reads: a side filter that
+// names one side, and no filter on places that reads both fields (the lowest or highest grade,
+// the first column from either end) or draws. The user's own fields the tests read are in the
+// key.
+SkillSearchMemo::Reach DuelSkill::ReachOf(const _SKILL_VALUE& entry) {
   const bool oneSide = entry.targetSide == 1 || entry.targetSide == 2;
   const bool bothFields = entry.gradeFilter == 5 || entry.gradeFilter == 6 ||
                           (entry.colorFilter >= 18 && entry.colorFilter <= 20);
-  return oneSide && !bothFields ? entry.targetSide - 1 : SkillSearchMemo::NO_SIDE;
+  return {RestsOnFieldAlone(entry), oneSide && !bothFields ? entry.targetSide - 1 : SkillSearchMemo::NO_SIDE};
 }
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the
@@ -251,14 +253,6 @@ void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, uin
     Flags.hand[s] = slots;
     TargetFlags::Flag(Flags.deck[s], on && (areas & 2) ? &deck[s] : nullptr, passes);
     TargetFlags::Flag(Flags.grave[s], on && (areas & 8) ? &grave[s] : nullptr, passes);
-  }
-}
-
-void DuelSkill::DropOffField() {
-  for (int s = 0; s < SIDE_COUNT; ++s) {
-    Flags.deck[s].clear();
-    Flags.grave[s].clear();
-    Flags.hand[s] = 0;
   }
 }
 
@@ -370,7 +364,9 @@ int DuelSkill::GetAvailableUnitNum() const { return Flags.Count(); }
 // ---- order patterns ----
 
 int DuelSkill::Search(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards) {
-  return SetTargetArea(side, card, entry, cards, SkillDeckIds(), SkillHandIds(), SkillGraveIds(), SkillFieldIds());
+  int n = 0;
+  if (Recalled(side, card, entry, SkillFieldIds(), n)) return n;
+  return SearchEntry(side, card, entry, cards, SkillDeckIds(), SkillHandIds(), SkillGraveIds(), SkillFieldIds());
 }
 
 void DuelSkill::RunPattern(int side, int card, const _SKILL_VALUE& entry, CardTable& cards) {

@@ -9,8 +9,12 @@
 //   other side is kept for every start board of the decision;
 // - on any board, a search that rests on the field alone (no test on a unit's state, no random
 //   draw, field candidates only), by the field's card indices.
+// Each distinct search (its key) is numbered for the decision, and the running skill's entries
+// keep their numbers per user card, so a search asked again is answered without its key.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "duel/core/DuelTypes.h"
 #include "duel/core/TargetFlags.h"
@@ -28,9 +32,15 @@ class SkillSearchMemo {
   struct StartOutcome {
     TargetFlags flags;
     int count = 0;
+    bool fieldAndHandOnly = false;  // no deck or grave flags: those are cleared, not copied
   };
-
+  // What the memo may keep of a search besides its key.
+  struct Reach {
+    bool restsOnFieldAlone = false;
+    int sideRead = -1;  // the only side the search reads, or NO_SIDE
+  };
   static constexpr int NO_SIDE = -1;
+  static constexpr int NO_ID = -1;
 
   // The simulations report every card they change to touched.
   explicit SkillSearchMemo(const TouchedCards& touched) : touched_(touched) {}
@@ -39,50 +49,66 @@ class SkillSearchMemo {
   // one start board to the next); nothing is known.
   void Clear(int computerSide = NO_SIDE);
   // The copy is a new start board; until then there is none.
-  void NewStartBoard();
+  void NewStartBoard() {
+    onStart_ = true;
+    ++startBoard_;
+  }
   void LeaveStartBoard() { onStart_ = false; }
   bool OnStartBoard() const { return onStart_ && touched_.Cards().empty(); }
 
-  // The outcomes, or null when the search has not been made; a new one takes the place of the
-  // oldest when the memo is full.
-  const StartOutcome* FindOnStartBoard(const Key& key) const;
-  // sideRead: the only side the search reads, or NO_SIDE.
-  void StoreOnStartBoard(const Key& key, const TargetFlags& flags, int count, int sideRead);
-  const FieldOutcome* FindOnField(const Key& key, const FieldTable& field) const;
-  void StoreOnField(const Key& key, const FieldTable& field, const FieldOutcome& outcome);
+  // The search's number for the decision.
+  int IdOf(const Key& key, const Reach& reach);
+  // The number of the user's skill entry at the given position, NO_ID until remembered.
+  int EntryId(int side, int card, int entry) const {
+    const std::vector<EntryIds>& ids = entryIds_[side];
+    return static_cast<size_t>(card) < ids.size() ? ids[card][entry] : NO_ID;
+  }
+  void RememberEntryId(int side, int card, int entry, int id);
+  bool RestsOnFieldAlone(int id) const { return start_[id].restsOnFieldAlone; }
+
+  // The outcomes, or null when the search has not been made.
+  const StartOutcome* FindOnStartBoard(int id) const {
+    const StartSlot& slot = start_[id];
+    return slot.board == startBoard_ || slot.board == WHOLE_DECISION ? &slot.outcome : nullptr;
+  }
+  void StoreOnStartBoard(int id, const TargetFlags& flags, int count);
+  // The search just made is mostly the one asked again (a skill's repetitions, the next
+  // simulation from the same board), so the newest slot is tried before anything is hashed.
+  const FieldOutcome* FindOnField(int id, const FieldTable& field) const {
+    if (fieldSize_ == 0) return nullptr;
+    const FieldSlot& newest = field_[(fieldNext_ - 1 + CAPACITY) % CAPACITY];
+    return newest.id == id && SameField(newest.field, field) ? &newest.outcome : FindOlderOnField(id, field);
+  }
+  // A new one takes the place of the oldest when the memo is full.
+  void StoreOnField(int id, const FieldTable& field, const FieldOutcome& outcome);
 
  private:
   static constexpr int CAPACITY = 16;
-  template <class Words>
-  static uint64_t Hash(const Words& words);
-
-  // Newest first: a search is mostly asked again on the board it was just made on.
-  template <class Slot, class Matches>
-  static const Slot* Newest(const std::array<Slot, CAPACITY>& slots, int size, int next, Matches&& matches);
+  static constexpr int WHOLE_DECISION = -1;
+  using EntryIds = std::array<int16_t, SkillEntries::CAPACITY>;
+  static uint64_t Hash(const FieldTable& field);
+  static bool SameField(const FieldTable& a, const FieldTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  const FieldOutcome* FindOlderOnField(int id, const FieldTable& field) const;
 
   struct StartSlot {
-    Key key{};
+    int board = 0;  // the start board it was made on (they count from 1), or WHOLE_DECISION
+    bool restsOnFieldAlone = false;
+    bool keptForDecision = false;
     StartOutcome outcome;
   };
   struct FieldSlot {
-    uint64_t hash = 0;  // of the key and the field
-    Key key{};
+    int id = NO_ID;
+    uint64_t hash = 0;  // of the field
     FieldTable field{};
     FieldOutcome outcome;
   };
-  // The start outcomes: a ring per start board, and one for the decision.
-  struct StartRing {
-    std::array<StartSlot, CAPACITY> slots;
-    int size = 0;
-    int next = 0;
-    const StartOutcome* Find(const Key& key) const;
-    void Store(const Key& key, const TargetFlags& flags, int count);
-  };
   const TouchedCards& touched_;
   bool onStart_ = false;
+  int startBoard_ = 0;
   int unchangedSide_ = NO_SIDE;
-  StartRing start_;
-  StartRing decision_;
+  std::vector<Key> keys_;  // by number
+  std::array<std::vector<EntryIds>, SIDE_COUNT> entryIds_;
+  std::vector<StartSlot> start_;  // by number
   std::array<FieldSlot, CAPACITY> field_;
   int fieldSize_ = 0;
   int fieldNext_ = 0;
