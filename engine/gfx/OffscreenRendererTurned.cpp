@@ -33,17 +33,15 @@ inline void blendBilinear(uint8_t* out, const uint8_t* t0, const uint8_t* t1, co
   blendSum(out, top * (1 - fy) + bottom * fy, k, mode);
 }
 
-}  // namespace
-
 // Rotated or sheared: texel coordinates stepped in 16-bit fixed point along
-// each row, a bilinear fetch per pixel.
-void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                     const TexelBounds& bounds) {
+// each row; `paint(out, t0, t1, b0, b1, wx, wy)` mixes the four taps of each
+// pixel.
+template <typename Paint>
+void walkTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                     const TexelBounds& bounds, const Paint& paint) {
   const Bitmap& bmp = c.texture->bitmap();
   const size_t stride = size_t(bmp.width()) * 4;
   const Rect2& src = c.source;
-  const TintScale k(c.colour);
-  const bool plain = plainTint(c);
   const int64_t minX = int64_t(bounds.minX) << 16, maxX = int64_t(bounds.maxX) << 16;
   const int64_t minY = int64_t(bounds.minY) << 16, maxY = int64_t(bounds.maxY) << 16;
   auto fixed = [](float v) { return roundedFixed(v); };
@@ -62,9 +60,41 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
       const size_t a = size_t(ix) * 4, b = wx ? size_t(std::min(ix + 1, bounds.maxX)) * 4 : a;
       const uint8_t* top = bmp.data() + size_t(iy) * stride;
       const uint8_t* bottom = wy ? bmp.data() + size_t(std::min(iy + 1, bounds.maxY)) * stride : top;
-      blendBilinear(out, top + a, top + b, bottom + a, bottom + b, wx, wy, k, c.blend, plain);
+      paint(out, top + a, top + b, bottom + a, bottom + b, wx, wy);
     }
   }
+}
+
+}  // namespace
+
+// A white mask mixes only its four alphas, in integers.
+void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                     const TexelBounds& bounds) {
+  const BlendMode mode = c.blend;
+  const bool plain = plainTint(c);
+  if (!plain && c.texture->whiteMask()) {
+    const Lanes tint = Lanes{float(c.colour.r), float(c.colour.g), float(c.colour.b), 255.f} * (1.f / 255.f);
+    // The mixed alphas carry two 8-bit weights.
+    const float coverage = float(c.colour.a) / (255.f * 65536.f);
+    walkTransformed(frame, q, y0, y1, c, bounds,
+                    [&](uint8_t* out, const uint8_t* t0, const uint8_t* t1, const uint8_t* b0, const uint8_t* b1,
+                        uint32_t wx, uint32_t wy) {
+                      const uint32_t top = t0[3] * (256 - wx) + t1[3] * wx, bottom = b0[3] * (256 - wx) + b1[3] * wx;
+                      const uint32_t mixed = top * (256 - wy) + bottom * wy;
+                      if (mixed == 0) return;
+                      const Lanes colour = tint * (float(mixed) * coverage);
+                      if (mode == BlendMode::Additive) {
+                        addTinted(out, colour);
+                      } else {
+                        blendTinted(out, colour, mode);
+                      }
+                    });
+    return;
+  }
+  const TintScale k(c.colour);
+  walkTransformed(frame, q, y0, y1, c, bounds,
+                  [&](uint8_t* out, const uint8_t* t0, const uint8_t* t1, const uint8_t* b0, const uint8_t* b1,
+                      uint32_t wx, uint32_t wy) { blendBilinear(out, t0, t1, b0, b1, wx, wy, k, mode, plain); });
 }
 
 namespace {

@@ -229,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                            true},
                       Case{"MaskRotatedMirroredClipped", 120.1f, 60.7f, 2.9f, true, {3, 2, 8, 6},
                            {255, 120, 80, 255}, BlendMode::Additive, true, true},
+                      Case{"MaskRotatedMinified", 11.4f, 8.9f, 1.1f, false, kWhole, kTint, BlendMode::Additive,
+                           false, true},
+                      Case{"MaskRotatedMinifiedNormal", 23.1f, 17.2f, -2.0f, true, kWhole, kTint,
+                           BlendMode::Normal, true, true},
                       Case{"MaskRotatedFaint", 88.3f, 91.6f, -0.4f, false, kPart, {90, 255, 30, 2},
                            BlendMode::Additive, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
