@@ -193,9 +193,9 @@ bool DuelComputer::SimulateAttack(int unit, int& score) {
   std::memcpy(&state, &copy_.cards[side_][unit], UNIT_SIMULATED_BYTES);
   const bool weighted = weights_.size() >= WEIGHT_COUNT;
   const int subsetWithoutDefenderLists = subsetFieldScore_ + subsetListScore_[side_];
-  for (const KnownAttack& known : knownAttacks_) {
-    if (known.card != unit || known.state != state) continue;
-    score = WithNoiseAndBonus(subsetWithoutDefenderLists + known.defenderShare, false);
+  for (int i = newestKnownAttack_[unit]; i != NO_ATTACK; i = knownAttacks_[i].older) {
+    if (knownAttacks_[i].state != state) continue;
+    score = WithNoiseAndBonus(subsetWithoutDefenderLists + knownAttacks_[i].defenderShare, false);
     return true;
   }
   DuelUtils* random = DuelUtils::GetInstance();
@@ -203,7 +203,8 @@ bool DuelComputer::SimulateAttack(int unit, int& score) {
   Copy& c = copy_;
   if (board_.Rules.Attack(side_, unit, false, c.cards, c.deck, c.hand, c.grave, c.field) <= 0) return false;
   if (weighted && random->Draws() == draws && touched_.Sides() == 1 << defender) {
-    knownAttacks_.push_back({unit, state, CopyScoreWithoutNoise() - subsetWithoutDefenderLists});
+    knownAttacks_.push_back({state, CopyScoreWithoutNoise() - subsetWithoutDefenderLists, newestKnownAttack_[unit]});
+    newestKnownAttack_[unit] = static_cast<int>(knownAttacks_.size()) - 1;
   }
   score = CopyScore(false);
   ResetToSubset();
@@ -322,6 +323,7 @@ bool DuelComputer::PreActionCPU(std::vector<bool>& summonSlots, int& card, bool&
     }
   } attach(board_, side_, &touched_, &memo_);
   knownAttacks_.clear();
+  newestKnownAttack_.assign(board_.Cards[side_].size(), NO_ATTACK);
   MakeCopy();
   for (int subset : SUBSETS) {
     ResetCopy();

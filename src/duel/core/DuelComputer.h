@@ -89,11 +89,14 @@ class DuelComputer {
   TouchedCards touched_;
   // The skill searches of the current decision.
   SkillSearchMemo memo_{touched_};
-  // The attacks of the current decision that can be scored again without being run.
+  // The attacks of the current decision that can be scored again without being run, listed
+  // per attacker (its newest first), so that finding one does not walk the others.
+  static constexpr int NO_ATTACK = -1;
   struct KnownAttack {
-    int card;
     uint64_t state;      // the attacker's changing fields
     int defenderShare;   // the defending side's share of the score after the attack
+    int older;           // the attacker's attack known before, or NO_ATTACK
   };
   std::vector<KnownAttack> knownAttacks_;
+  std::vector<int> newestKnownAttack_;  // per card of the computer's side
 };

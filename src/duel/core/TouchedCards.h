@@ -2,20 +2,26 @@
 // The cards the rules reported as hit, changed or moved while a list is attached, each once.
 // The computer attaches one to its simulations, so that it takes back and re-scores only
 // these cards instead of every card of the board.
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 class TouchedCards {
  public:
+  // A mark per card tells a card already listed without walking the list: the walk's exit
+  // depends on the cards, and its mispredicted branches cost more than the walk.
   void Add(int side, int card) {
     if (card < 0) return;
-    for (const auto& [s, c] : cards_) {
-      if (s == side && c == card) return;
-    }
+    std::vector<uint8_t>& listed = listed_[side];
+    if (static_cast<size_t>(card) >= listed.size()) listed.resize(card + 1, 0);
+    if (listed[card]) return;
+    listed[card] = 1;
     cards_.push_back({side, card});
     sides_ |= 1 << side;
   }
   void Clear() {
+    for (const auto& [s, c] : cards_) listed_[s][c] = 0;
     cards_.clear();
     sides_ = 0;
   }
@@ -26,5 +32,6 @@ class TouchedCards {
 
  private:
   std::vector<std::pair<int, int>> cards_;
+  std::array<std::vector<uint8_t>, 2> listed_;
   int sides_ = 0;
 };
