@@ -117,28 +117,3 @@ void DuelSkill::ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const
   e.lastStep = lastStep;
   Report(e, lastStep ? ATTACK_HIT_TIME_FIELD_RIGHT : ATTACK_HIT_TIME);
 }
-
-void DuelSkill::Report(SkillEffectEvent& e, float seconds) {
-  e.delay = EffectTime;
-  e.seconds = seconds;
-  EffectTime += seconds;
-  if (touched_) {
-    touched_->Add(e.side, e.card);
-    touched_->Add(e.side, e.replacedCard);
-  }
-  if (fAnimation && presenter_) presenter_->OnSkillEffect(e);
-}
-
-SkillEffectEvent DuelSkill::NewEvent(const Target& target, const _SKILL_VALUE& entry, int card) const {
-  SkillEffectEvent e;
-  e.userSide = SkillSide;
-  e.userCard = SkillCardId;
-  e.effectKind = entry.effectKind;
-  e.cost = entry.fCost != 0;
-  e.side = target.side;
-  e.card = card;
-  e.from = target.area;
-  e.index = target.index;
-  e.level = target.level;
-  return e;
-}

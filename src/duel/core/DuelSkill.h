@@ -220,8 +220,31 @@ class DuelSkill {
   void SetSkillMove(const Target& target, const _SKILL_VALUE& entry, CardTable& cards);
   bool SetSkillMoveToField(const Target& target, SkillEffectEvent& e, CardTable& cards);
   void SetSkillHit(const Target& target, bool destroy, const _SKILL_VALUE& entry, CardTable& cards);
-  SkillEffectEvent NewEvent(const Target& target, const _SKILL_VALUE& entry, int card) const;
-  void Report(SkillEffectEvent& e, float seconds);
+  // The event and its report are inline: the computer's simulations apply hundreds of effects a
+  // decision, and the calls cost about as much as the report without presentation.
+  SkillEffectEvent NewEvent(const Target& target, const _SKILL_VALUE& entry, int card) const {
+    SkillEffectEvent e;
+    e.userSide = SkillSide;
+    e.userCard = SkillCardId;
+    e.effectKind = entry.effectKind;
+    e.cost = entry.fCost != 0;
+    e.side = target.side;
+    e.card = card;
+    e.from = target.area;
+    e.index = target.index;
+    e.level = target.level;
+    return e;
+  }
+  void Report(SkillEffectEvent& e, float seconds) {
+    e.delay = EffectTime;
+    e.seconds = seconds;
+    EffectTime += seconds;
+    if (touched_) {
+      touched_->Add(e.side, e.card);
+      touched_->Add(e.side, e.replacedCard);
+    }
+    if (fAnimation && presenter_) presenter_->OnSkillEffect(e);
+  }
 
   std::array<int, SIDE_COUNT> DeckMax{};
   bool fAnimation = false;
