@@ -203,7 +203,9 @@ TEST_F(DialogLayerTest, TheCloseHookRunsOnceWhateverClosesTheDialog) {
     dialog->setOnClose([&] { ++closed; });
     h.step();
     EXPECT_EQ(closed, 0);
-    if (closer == Closer::Button) ASSERT_TRUE(tapButton(0));
+    if (closer == Closer::Button) {
+      ASSERT_TRUE(tapButton(0));
+    }
     if (closer == Closer::BackKey) h.pressKey(engine::kKeyBack);
     if (closer == Closer::HiddenAncestor) page->setVisible(false);
     h.step();
