@@ -104,16 +104,17 @@ void DuelSkill::Attack(int side, const _SKILL_VALUE& entry, const HitList& hitLi
 void DuelSkill::ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const AttackHit& hit,
                                 const CardTable& cards) {
   const bool lastStep = hit.step == AttackSteps::STEP_FIELD_RIGHT;
-  SkillEffectEvent e = NewEvent({hit.from, 1 - SkillSide, hit.index, hit.level}, entry, hit.card);
-  e.to = hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE;
-  e.toIndex = hit.destroyed ? static_cast<int>(SkillGraveIds()[e.side].size()) - 1 : 0;
-  e.destroyed = hit.destroyed;
-  e.disabled = !hit.destroyed;
-  e.attackHit = true;
-  e.repetition = repetition;
-  e.stone = hit.stone;
-  const int color = cards[SkillSide][SkillCardId].AtkColor[hit.stone];
-  e.colorRow = color >= 1 && color <= 4 ? color - 1 : -1;
-  e.lastStep = lastStep;
-  Report(e, lastStep ? ATTACK_HIT_TIME_FIELD_RIGHT : ATTACK_HIT_TIME);
+  const Target target{hit.from, 1 - SkillSide, hit.index, hit.level};
+  Report(target, entry, hit.card, lastStep ? ATTACK_HIT_TIME_FIELD_RIGHT : ATTACK_HIT_TIME, [&](SkillEffectEvent& e) {
+    e.to = hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE;
+    e.toIndex = hit.destroyed ? static_cast<int>(SkillGraveIds()[e.side].size()) - 1 : 0;
+    e.destroyed = hit.destroyed;
+    e.disabled = !hit.destroyed;
+    e.attackHit = true;
+    e.repetition = repetition;
+    e.stone = hit.stone;
+    const int color = cards[SkillSide][SkillCardId].AtkColor[hit.stone];
+    e.colorRow = color >= 1 && color <= 4 ? color - 1 : -1;
+    e.lastStep = lastStep;
+  });
 }

@@ -218,11 +218,29 @@ class DuelSkill {
                     CardTable& cards);
   int TakeOut(const Target& target);
   void SetSkillMove(const Target& target, const _SKILL_VALUE& entry, CardTable& cards);
-  bool SetSkillMoveToField(const Target& target, SkillEffectEvent& e, CardTable& cards);
+  // Where a moved card went, and the unit a move to the field sent to the grave.
+  struct Destination {
+    DuelArea to = DuelArea::NONE;
+    int index = 0;
+    int level = 0;
+    int replacedCard = -1;
+  };
+  bool SetSkillMoveToField(const Target& target, int card, Destination& to, CardTable& cards);
   void SetSkillHit(const Target& target, bool destroy, const _SKILL_VALUE& entry, CardTable& cards);
-  // The event and its report are inline: the computer's simulations apply hundreds of effects a
-  // decision, and the calls cost about as much as the report without presentation.
-  SkillEffectEvent NewEvent(const Target& target, const _SKILL_VALUE& entry, int card) const {
+  bool Presents() const { return fAnimation && presenter_; }
+  // Adds the effect's seconds and touches its cards; the event is built (fill sets what the
+  // effect did) only when presented, as the computer's simulations apply hundreds of effects a
+  // decision and present none. Inline: the calls would cost about as much as the report.
+  template <class Fill>
+  void Report(const Target& target, const _SKILL_VALUE& entry, int card, float seconds, Fill&& fill,
+              int replacedCard = -1) {
+    const float delay = EffectTime;
+    EffectTime += seconds;
+    if (touched_) {
+      touched_->Add(target.side, card);
+      touched_->Add(target.side, replacedCard);
+    }
+    if (!Presents()) return;
     SkillEffectEvent e;
     e.userSide = SkillSide;
     e.userCard = SkillCardId;
@@ -233,17 +251,11 @@ class DuelSkill {
     e.from = target.area;
     e.index = target.index;
     e.level = target.level;
-    return e;
-  }
-  void Report(SkillEffectEvent& e, float seconds) {
-    e.delay = EffectTime;
+    e.delay = delay;
     e.seconds = seconds;
-    EffectTime += seconds;
-    if (touched_) {
-      touched_->Add(e.side, e.card);
-      touched_->Add(e.side, e.replacedCard);
-    }
-    if (fAnimation && presenter_) presenter_->OnSkillEffect(e);
+    e.replacedCard = replacedCard;
+    fill(e);
+    presenter_->OnSkillEffect(e);
   }
 
   std::array<int, SIDE_COUNT> DeckMax{};

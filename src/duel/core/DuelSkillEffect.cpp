@@ -53,41 +53,40 @@ void DuelSkill::SetSkillNerf(const Target& target, bool disable, int colors, con
                              CardTable& cards) {
   const int card = CardAt(target);
   UnitState& u = cards[target.side][card];
-  SkillEffectEvent e = NewEvent(target, entry, card);
-  if (disable) {
-    u.State = UnitState::STATE_DISABLED;
-    e.disabled = true;
-  }
+  if (disable) u.State = UnitState::STATE_DISABLED;
+  int sealed = -1;
   for (int i = 2; i >= 0; --i) {
     if (u.AtkOpen[i] && !u.AtkNerf[i] && HasColorBit(colors, u.AtkColor[i])) {
       u.AtkNerf[i] = true;
-      e.sealedStone = i;
+      sealed = i;
       break;
     }
   }
-  Report(e, PARTICLE_DYLAY_TIME);
+  Report(target, entry, card, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+    e.disabled = disable;
+    e.sealedStone = sealed;
+  });
 }
 
 void DuelSkill::SetSkillHeal(const Target& target, bool restore, int colors, bool unsealSkill,
                              const _SKILL_VALUE& entry, CardTable& cards) {
   const int card = CardAt(target);
   UnitState& u = cards[target.side][card];
-  SkillEffectEvent e = NewEvent(target, entry, card);
-  if (restore) {
-    u.State = UnitState::STATE_ACTIVE;
-    e.restored = true;
-  }
+  if (restore) u.State = UnitState::STATE_ACTIVE;
+  std::array<bool, 3> unsealed{};
   for (int i = 0; i < 3; ++i) {
     if (u.AtkOpen[i] && u.AtkNerf[i] && HasColorBit(colors, u.AtkColor[i])) {
       u.AtkNerf[i] = false;
-      e.unsealedStones[i] = true;
+      unsealed[i] = true;
     }
   }
-  if (unsealSkill) {
-    e.skillUnsealed = u.fSkillNerf;
-    u.fSkillNerf = false;
-  }
-  Report(e, PARTICLE_DYLAY_TIME);
+  const bool skillUnsealed = unsealSkill && u.fSkillNerf;
+  if (unsealSkill) u.fSkillNerf = false;
+  Report(target, entry, card, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+    e.restored = restore;
+    e.unsealedStones = unsealed;
+    e.skillUnsealed = skillUnsealed;
+  });
 }
 
 int DuelSkill::TakeOut(const Target& target) {
@@ -107,24 +106,24 @@ void DuelSkill::SetSkillMove(const Target& target, const _SKILL_VALUE& entry, Ca
   const int kind = entry.effectKind;
   const int s = target.side;
   const int card = CardAt(target);
-  SkillEffectEvent e = NewEvent(target, entry, card);
+  Destination to;
   if (kind == EFFECT_MOVE_TO_FIELD) {
-    if (!SetSkillMoveToField(target, e, cards)) return;
+    if (!SetSkillMoveToField(target, card, to, cards)) return;
   } else {
     TakeOut(target);
     std::vector<int>& deck = SkillDeckIds()[s];
-    e.to = DuelArea::DECK;
+    to.to = DuelArea::DECK;
     if (kind == EFFECT_MOVE_TO_GRAVE) {
       SkillGraveIds()[s].push_back(card);
-      e.to = DuelArea::GRAVE;
-      e.toIndex = static_cast<int>(SkillGraveIds()[s].size()) - 1;
+      to.to = DuelArea::GRAVE;
+      to.index = static_cast<int>(SkillGraveIds()[s].size()) - 1;
     } else if (kind == EFFECT_MOVE_TO_DECK_BOTTOM) {
       deck.insert(deck.begin(), card);
     } else if (kind == EFFECT_MOVE_TO_DECK_RANDOM) {
       const size_t n = deck.size();
       const size_t at = n == 0 ? 0 : DuelUtils::GetInstance()->GetRandom() % n;
       deck.insert(deck.begin() + static_cast<long>(at), card);
-      e.toIndex = static_cast<int>(at);
+      to.index = static_cast<int>(at);
     } else {
       int slot = -1;
       if (kind == EFFECT_MOVE_TO_HAND) {
@@ -132,25 +131,33 @@ void DuelSkill::SetSkillMove(const Target& target, const _SKILL_VALUE& entry, Ca
       }
       if (slot >= 0) {
         SkillHandIds()[s][slot] = card;
-        e.to = DuelArea::HAND;
-        e.toIndex = slot;
+        to.to = DuelArea::HAND;
+        to.index = slot;
       } else {
         deck.push_back(card);
-        e.toIndex = static_cast<int>(deck.size()) - 1;
+        to.index = static_cast<int>(deck.size()) - 1;
       }
     }
   }
   UnitState& u = cards[s][card];
   u.State = UnitState::STATE_ACTIVE;
   u.AtkNerf = {false, false, false};
-  Report(e, kind == EFFECT_MOVE_TO_FIELD ? MOVE_TO_FIELD_TIME : PARTICLE_DYLAY_TIME);
+  const float seconds = kind == EFFECT_MOVE_TO_FIELD ? MOVE_TO_FIELD_TIME : PARTICLE_DYLAY_TIME;
+  Report(
+      target, entry, card, seconds,
+      [&](SkillEffectEvent& e) {
+        e.to = to.to;
+        e.toIndex = to.index;
+        e.toLevel = to.level;
+      },
+      to.replacedCard);
 }
 
 // Packs the side's columns, then the card takes its grade's level in its colour's column
 // (replacing the unit there) or opens the first free column. The levels below are not required.
-bool DuelSkill::SetSkillMoveToField(const Target& target, SkillEffectEvent& e, CardTable& cards) {
+bool DuelSkill::SetSkillMoveToField(const Target& target, int card, Destination& to, CardTable& cards) {
   const int s = target.side;
-  const UnitState& unit = cards[s][e.card];
+  const UnitState& unit = cards[s][card];
   const int level = unit.Grade - 1;
   // Columns hold one colour each, so a valid colour always finds a column.
   if (unit.DefColor < 1 || unit.DefColor > 4 || level < 0 || level >= LEVEL_COUNT) return false;
@@ -164,12 +171,12 @@ bool DuelSkill::SetSkillMoveToField(const Target& target, SkillEffectEvent& e, C
   const int replaced = SkillFieldIds()[s][column][level];
   if (replaced >= 0) {
     SkillGraveIds()[s].push_back(replaced);
-    e.replacedCard = replaced;
+    to.replacedCard = replaced;
   }
-  SkillFieldIds()[s][column][level] = e.card;
-  e.to = DuelArea::FIELD;
-  e.toIndex = column;
-  e.toLevel = level;
+  SkillFieldIds()[s][column][level] = card;
+  to.to = DuelArea::FIELD;
+  to.index = column;
+  to.level = level;
   return true;
 }
 
@@ -178,17 +185,19 @@ void DuelSkill::SetSkillHit(const Target& target, bool destroy, const _SKILL_VAL
   const int s = target.side;
   const int card = CardAt(target);
   UnitState& u = cards[s][card];
-  SkillEffectEvent e = NewEvent(target, entry, card);
-  if (target.area == DuelArea::FIELD && !destroy && u.State == UnitState::STATE_ACTIVE) {
+  const bool disabled = target.area == DuelArea::FIELD && !destroy && u.State == UnitState::STATE_ACTIVE;
+  if (disabled) {
     u.State = UnitState::STATE_DISABLED;
-    e.disabled = true;
   } else {
     TakeOut(target);
     u.State = UnitState::STATE_DESTROYED;
     SkillGraveIds()[s].push_back(card);
-    e.destroyed = true;
+  }
+  Report(target, entry, card, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+    e.disabled = disabled;
+    e.destroyed = !disabled;
+    if (disabled) return;
     e.to = DuelArea::GRAVE;
     e.toIndex = static_cast<int>(SkillGraveIds()[s].size()) - 1;
-  }
-  Report(e, PARTICLE_DYLAY_TIME);
+  });
 }
