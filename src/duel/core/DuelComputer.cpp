@@ -172,8 +172,9 @@ int DuelComputer::CopyScoreWithoutNoise() const {
     if (now > 0) score += now * PlaceScore(w.data(), s == side_ ? OWN : OTHER, copy_.cards[s][card]);
   }
   // Every change to a side's deck, hand, grave or field moves one of its cards, and every card
-  // a simulation moves is reported, so the lists of the other sides are still the subset's.
-  const int sides = touched_.Sides();
+  // a simulation moves is reported as moved, so the lists of the other sides (those whose
+  // touched cards were only disabled, sealed or healed) are still the subset's.
+  const int sides = touched_.MovedSides();
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const bool changed = (sides >> s) & 1;
     score += changed ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
@@ -255,10 +256,10 @@ void DuelComputer::ResetCopy() {
   copy_.field[side_] = board_.FieldIds[side_];
 }
 
-// Only the touched cards, and the containers of their sides, can differ from the subset's board
-// (see CopyScore).
+// Only the touched cards, and the containers of the sides where one moved, can differ from the
+// subset's board (see CopyScore).
 void DuelComputer::ResetToSubset() {
-  const int sides = touched_.Sides();
+  const int sides = touched_.MovedSides();
   for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
   touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {
