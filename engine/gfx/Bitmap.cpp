@@ -95,4 +95,11 @@ bool Bitmap::whiteMask() const {
   return true;
 }
 
+bool Bitmap::opaque() const {
+  for (size_t i = 3; i < pixels_.size(); i += 4) {
+    if (pixels_[i] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ class Bitmap {
   // Every pixel that is not fully transparent is white: a mask that takes
   // its colour from the tint, as glows and particles do.
   bool whiteMask() const;
+  // Every pixel fully opaque.
+  bool opaque() const;
   const uint8_t* data() const { return pixels_.data(); }
   uint8_t* data() { return pixels_.data(); }
 

@@ -24,6 +24,23 @@ void blendPremultiplied(uint8_t* dst, float r, float g, float b, float a, BlendM
   dst[3] = toChannel((a + dst[3] * (1.f / 255.f) * (1 - a)) * 255.f);
 }
 
+// Whether the command copies opaque texels one to one onto every pixel of a
+// width x height frame, so that nothing of what was there before shows.
+bool hidesFrame(const DrawCommand& c, const View& view, int width, int height) {
+  if (!c.texture || !c.texture->opaque() || !plainTint(c) || c.clipped) return false;
+  const Vec2 bottomLeft = view.designToView(c.corners[0]), topRight = view.designToView(c.corners[2]);
+  const Vec2 bottomRight = view.designToView(c.corners[1]), topLeft = view.designToView(c.corners[3]);
+  const bool upright = bottomLeft.x == topLeft.x && bottomRight.x == topRight.x && bottomLeft.y == bottomRight.y &&
+                       topLeft.y == topRight.y;
+  const bool oneToOne = topRight.x - bottomLeft.x == c.source.w && bottomLeft.y - topRight.y == c.source.h;
+  auto whole = [](float v) { return v == std::floor(v); };
+  const bool aligned = whole(bottomLeft.x) && whole(topRight.y) && whole(c.source.x) && whole(c.source.y);
+  const bool covers = bottomLeft.x <= 0 && topRight.x >= float(width) && topRight.y <= 0 && bottomLeft.y >= float(height);
+  const bool inside = c.source.x >= 0 && c.source.y >= 0 && c.source.maxX() <= float(c.texture->width()) &&
+                      c.source.maxY() <= float(c.texture->height());
+  return upright && oneToOne && aligned && covers && inside;
+}
+
 }  // namespace
 
 void drawSolid(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c) {
@@ -66,7 +83,8 @@ void OffscreenRenderer::rasterise() {
   Size2 size = view_.frameSize();
   int w = std::max(1, int(std::lround(size.w))), h = std::max(1, int(std::lround(size.h)));
   if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h);
-  frame_.fill(Rgba(clear_, 255));
+  // An opaque backdrop over the whole frame leaves nothing of the clear.
+  if (list_.commands().empty() || !hidesFrame(list_.commands().front(), view_, w, h)) frame_.fill(Rgba(clear_, 255));
   for (const DrawCommand& c : list_.commands()) drawQuad(c, view_);
 }
 

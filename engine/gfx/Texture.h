@@ -22,12 +22,18 @@ class Texture : public RefCounted {
   Bitmap& editPixels() {
     backendData_.reset();
     whiteMask_.reset();
+    opaque_.reset();
     return bitmap_;
   }
   // The bitmap's whiteMask(), worked out once.
   bool whiteMask() const {
     if (!whiteMask_) whiteMask_ = bitmap_.whiteMask();
     return *whiteMask_;
+  }
+  // The bitmap's opaque(), worked out once.
+  bool opaque() const {
+    if (!opaque_) opaque_ = bitmap_.opaque();
+    return *opaque_;
   }
   int width() const { return bitmap_.width(); }
   int height() const { return bitmap_.height(); }
@@ -45,6 +51,7 @@ class Texture : public RefCounted {
   std::string key_;
   std::shared_ptr<void> backendData_;
   mutable std::optional<bool> whiteMask_;
+  mutable std::optional<bool> opaque_;
 };
 
 }  // namespace engine

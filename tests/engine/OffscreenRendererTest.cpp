@@ -87,3 +87,41 @@ TEST(OffscreenRenderer, FillsRotatedQuadsInsideTheirEdgesOnly) {
   EXPECT_EQ(at(r, 6, 6), Rgba(0, 0, 0, 255)) << "inside the bounding box, outside the quad";
   EXPECT_EQ(at(r, 33, 33), Rgba(0, 0, 0, 255));
 }
+
+// An opaque backdrop over the whole frame spares the clear; anything short of
+// that leaves the clear, never the last frame, where the backdrop does not
+// cover.
+TEST(OffscreenRenderer, ClearsWhereABackdropLeavesTheFrameShowing) {
+  struct Case {
+    const char* name;
+    Rect2 quad;
+    int transparentX;  // -1: the backdrop is opaque
+    int checkX, checkY;
+    Rgba expected;
+  };
+  const Rgba green(0, 255, 0, 255), black(0, 0, 0, 255);
+  const Case cases[] = {
+      {"covering and opaque", {0, 0, 4, 4}, -1, 0, 0, green},
+      {"one transparent texel", {0, 0, 4, 4}, 2, 2, 3, black},
+      {"a column short", {1, 0, 4, 4}, -1, 0, 0, black},
+  };
+  for (const Case& k : cases) {
+    View view = viewOf(4, 4);
+    Bitmap bmp(4, 4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) bmp.setPixel(x, y, x == k.transparentX ? Rgba(0, 0, 0, 0) : green);
+    }
+    OffscreenRenderer r;
+    DrawList before;
+    before.add(quad({0, 0, 4, 4}, {255, 0, 0, 255}));
+    r.render(before, view);
+    ASSERT_EQ(at(r, 0, 0), Rgba(255, 0, 0, 255));
+    DrawCommand c = quad(k.quad, {255, 255, 255, 255});
+    c.texture = Texture::create(bmp);
+    c.source = {0, 0, 4, 4};
+    DrawList list;
+    list.add(c);
+    r.render(list, view);
+    EXPECT_EQ(at(r, k.checkX, k.checkY), k.expected) << k.name;
+  }
+}
