@@ -172,12 +172,10 @@ int DuelComputer::CopyScoreWithoutNoise() const {
     if (now > 0) score += now * PlaceScore(w.data(), s == side_ ? OWN : OTHER, copy_.cards[s][card]);
   }
   // Every change to a side's deck, hand, grave or field moves one of its cards, and every card
-  // a simulation moves is reported as moved, so the lists of the other sides (those whose
-  // touched cards were only disabled, sealed or healed) are still the subset's.
-  const int sides = touched_.MovedSides();
+  // a simulation moves is reported with its areas, so the other lists (those whose touched
+  // cards were only disabled, sealed or healed) are still the subset's.
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const bool changed = (sides >> s) & 1;
-    score += changed ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
+    score += touched_.ListsMoved(s) ? ListScore(w.data(), s == side_ ? OWN : OTHER, s, copy_.deck, copy_.hand, copy_.grave)
                      : subsetListScore_[s];
   }
   return score;
@@ -256,15 +254,17 @@ void DuelComputer::ResetCopy() {
   copy_.field[side_] = board_.FieldIds[side_];
 }
 
-// Only the touched cards, and the containers of the sides where one moved, can differ from the
+// Only the touched cards, and the containers a card moved into or out of, can differ from the
 // subset's board (see CopyScore).
 void DuelComputer::ResetToSubset() {
-  const int sides = touched_.MovedSides();
   for (const auto& [s, card] : touched_.Cards()) copy_.cards[s][card].Restore(subset_.cards[s][card]);
-  touched_.Clear();
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    if ((sides >> s) & 1) CopyLists(copy_, subset_, s);
+    if (touched_.Moved(s, DuelArea::DECK)) CopyList(copy_.deck[s], subset_.deck[s]);
+    if (touched_.Moved(s, DuelArea::HAND)) copy_.hand[s] = subset_.hand[s];
+    if (touched_.Moved(s, DuelArea::GRAVE)) CopyList(copy_.grave[s], subset_.grave[s]);
+    if (touched_.Moved(s, DuelArea::FIELD)) copy_.field[s] = subset_.field[s];
   }
+  touched_.Clear();
 }
 
 void DuelComputer::CopyLists(Copy& to, const Copy& from, int s) {

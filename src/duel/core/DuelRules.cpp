@@ -117,7 +117,7 @@ bool DuelRules::Summon(int side, int card, bool special, bool animate, CardTable
 // Without presentation no event is made: the computer's simulations land hundreds of hits a
 // decision, each 0.5 s.
 void DuelRules::LandHit(int atkSide, int defSide, int card, bool animate, float& time, const AttackHit& hit) const {
-  if (touched_) touched_->Add(defSide, hit.card, hit.destroyed);
+  if (touched_) touched_->Add(defSide, hit.card, hit.from, hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE);
   if (!animate) {
     time += HIT_TIME;
     return;

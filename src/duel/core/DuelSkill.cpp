@@ -106,7 +106,7 @@ void DuelSkill::ReportAttackHit(const _SKILL_VALUE& entry, int repetition, const
   const bool lastStep = hit.step == AttackSteps::STEP_FIELD_RIGHT;
   const Target target{hit.from, 1 - SkillSide, hit.index, hit.level};
   const float seconds = lastStep ? ATTACK_HIT_TIME_FIELD_RIGHT : ATTACK_HIT_TIME;
-  Report(target, entry, hit.card, hit.destroyed, seconds, [&](SkillEffectEvent& e) {
+  Report(target, entry, hit.card, hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE, seconds, [&](SkillEffectEvent& e) {
     e.to = hit.destroyed ? DuelArea::GRAVE : DuelArea::NONE;
     e.toIndex = hit.destroyed ? static_cast<int>(SkillGraveIds()[e.side].size()) - 1 : 0;
     e.destroyed = hit.destroyed;

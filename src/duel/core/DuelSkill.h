@@ -228,18 +228,19 @@ class DuelSkill {
   bool SetSkillMoveToField(const Target& target, int card, Destination& to, CardTable& cards);
   void SetSkillHit(const Target& target, bool destroy, const _SKILL_VALUE& entry, CardTable& cards);
   bool Presents() const { return fAnimation && presenter_; }
-  // Adds the effect's seconds and touches its cards (moved: the card left its place); the event
+  // Adds the effect's seconds and touches its cards (to: where the card went, NONE when it
+  // stayed in its place; the replaced card goes from the field to the grave); the event
   // is built (fill sets what the effect did) only when presented, as the computer's simulations
   // apply hundreds of effects a decision and present none. Inline: the calls would cost about
   // as much as the report.
   template <class Fill>
-  void Report(const Target& target, const _SKILL_VALUE& entry, int card, bool moved, float seconds, Fill&& fill,
+  void Report(const Target& target, const _SKILL_VALUE& entry, int card, DuelArea to, float seconds, Fill&& fill,
               int replacedCard = -1) {
     const float delay = EffectTime;
     EffectTime += seconds;
     if (touched_) {
-      touched_->Add(target.side, card, moved);
-      touched_->Add(target.side, replacedCard, true);
+      touched_->Add(target.side, card, target.area, to);
+      touched_->Add(target.side, replacedCard, DuelArea::FIELD, DuelArea::GRAVE);
     }
     if (!Presents()) return;
     SkillEffectEvent e;

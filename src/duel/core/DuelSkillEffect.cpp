@@ -62,7 +62,7 @@ void DuelSkill::SetSkillNerf(const Target& target, bool disable, int colors, con
       break;
     }
   }
-  Report(target, entry, card, false, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+  Report(target, entry, card, DuelArea::NONE, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
     e.disabled = disable;
     e.sealedStone = sealed;
   });
@@ -82,7 +82,7 @@ void DuelSkill::SetSkillHeal(const Target& target, bool restore, int colors, boo
   }
   const bool skillUnsealed = unsealSkill && u.fSkillNerf;
   if (unsealSkill) u.fSkillNerf = false;
-  Report(target, entry, card, false, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+  Report(target, entry, card, DuelArea::NONE, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
     e.restored = restore;
     e.unsealedStones = unsealed;
     e.skillUnsealed = skillUnsealed;
@@ -144,7 +144,7 @@ void DuelSkill::SetSkillMove(const Target& target, const _SKILL_VALUE& entry, Ca
   u.AtkNerf = {false, false, false};
   const float seconds = kind == EFFECT_MOVE_TO_FIELD ? MOVE_TO_FIELD_TIME : PARTICLE_DYLAY_TIME;
   Report(
-      target, entry, card, true, seconds,
+      target, entry, card, to.to, seconds,
       [&](SkillEffectEvent& e) {
         e.to = to.to;
         e.toIndex = to.index;
@@ -193,7 +193,7 @@ void DuelSkill::SetSkillHit(const Target& target, bool destroy, const _SKILL_VAL
     u.State = UnitState::STATE_DESTROYED;
     SkillGraveIds()[s].push_back(card);
   }
-  Report(target, entry, card, !disabled, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
+  Report(target, entry, card, disabled ? DuelArea::NONE : DuelArea::GRAVE, PARTICLE_DYLAY_TIME, [&](SkillEffectEvent& e) {
     e.disabled = disabled;
     e.destroyed = !disabled;
     if (disabled) return;

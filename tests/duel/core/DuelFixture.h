@@ -66,10 +66,21 @@ inline int DrawsTaken() {
   return n;
 }
 
+// The board's cards and containers before a step, to compare with what the step reported.
+struct BoardBefore {
+  explicit BoardBefore(const DuelBoard& b)
+      : cards(b.Cards), deck(b.DeckIds), hand(b.HandIds), grave(b.GraveIds), field(b.FieldIds) {}
+  CardTable cards;
+  DeckTable deck;
+  HandTable hand;
+  GraveTable grave;
+  FieldTable field;
+};
+
 // The computer takes back and re-scores only the cards its simulations report as touched:
-// every card whose state or seals changed, or that entered or left a field, must be among them.
-inline void ExpectTouchedCovers(const CardTable& cardsBefore, const FieldTable& fieldBefore, const DuelBoard& after,
-                                const TouchedCards& touched) {
+// every card whose state or seals changed, or that entered or left a field, must be among them,
+// and every container that changed must be reported as one a card moved into or out of.
+inline void ExpectTouchedCovers(const BoardBefore& before, const DuelBoard& after, const TouchedCards& touched) {
   const auto places = [](const FieldTable& field, int side, int card) {
     int n = 0;
     for (const FieldColumn& column : field[side]) {
@@ -78,16 +89,22 @@ inline void ExpectTouchedCovers(const CardTable& cardsBefore, const FieldTable& 
     return n;
   };
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    for (size_t i = 0; i < cardsBefore[s].size(); ++i) {
+    for (size_t i = 0; i < before.cards[s].size(); ++i) {
       const int card = static_cast<int>(i);
-      const UnitState& a = cardsBefore[s][i];
+      const UnitState& a = before.cards[s][i];
       const UnitState& b = after.Cards[s][i];
       const bool changed = a.State != b.State || a.AtkNerf != b.AtkNerf || a.fSkillNerf != b.fSkillNerf ||
-                           places(fieldBefore, s, card) != places(after.FieldIds, s, card);
+                           places(before.field, s, card) != places(after.FieldIds, s, card);
       bool listed = false;
       for (const auto& [ts, tc] : touched.Cards()) listed = listed || (ts == s && tc == card);
       EXPECT_TRUE(!changed || listed) << "side " << s << " card " << card << " changed unreported";
     }
+    EXPECT_TRUE(before.deck[s] == after.DeckIds[s] || touched.Moved(s, DuelArea::DECK)) << "side " << s;
+    EXPECT_TRUE(before.hand[s] == after.HandIds[s] || touched.Moved(s, DuelArea::HAND)) << "side " << s;
+    EXPECT_TRUE(before.grave[s] == after.GraveIds[s] || touched.Moved(s, DuelArea::GRAVE)) << "side " << s;
+    EXPECT_TRUE(before.field[s] == after.FieldIds[s] || touched.Moved(s, DuelArea::FIELD)) << "side " << s;
+    EXPECT_TRUE(touched.ListsMoved(s) == (touched.Moved(s, DuelArea::DECK) || touched.Moved(s, DuelArea::HAND) ||
+                                          touched.Moved(s, DuelArea::GRAVE)));
   }
 }
 

@@ -135,14 +135,13 @@ TEST(DuelRulesTest, AttackFixture) {
     const int slot0 = c.hand ? t.Hand(1, GRASS1, 0) : -1;
     const int slot2 = c.hand ? t.Hand(1, GRASS1, 2) : -1;
     const int top = t.Deck(1, GRASS2);
-    const CardTable cards = t.board.Cards;
-    const FieldTable field = t.board.FieldIds;
+    const fixture::BoardBefore before(t.board);
     TouchedCards touched;
     t.board.Rules.SetTouched(&touched);
     const float s = t.board.Rules.Attack(0, attacker, c.animate, t.board.Cards, t.board.DeckIds, t.board.HandIds,
                                          t.board.GraveIds, t.board.FieldIds);
     EXPECT_FLOAT_EQ(s, c.seconds) << c.name;
-    fixture::ExpectTouchedCovers(cards, field, t.board, touched);
+    fixture::ExpectTouchedCovers(before, t.board, touched);
     EXPECT_EQ(touched.Cards().size(), 2u) << c.name;
     EXPECT_EQ(t.board.FieldIds[1][0][0], -1) << c.name;
     EXPECT_EQ(t.Card(1, target).State, UnitState::STATE_DESTROYED) << c.name;

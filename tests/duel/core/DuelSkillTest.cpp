@@ -156,12 +156,11 @@ TEST(DuelSkillTest, EveryEffectKind) {
     EffectBoard e;
     if (c.prep) c.prep(e);
     e.t.GiveSkill(0, e.user, {c.code});
-    const CardTable cards = e.b().Cards;
-    const FieldTable field = e.b().FieldIds;
+    const fixture::BoardBefore before(e.b());
     TouchedCards touched;
     e.b().MyDuelSkill.SetTouched(&touched);
     EXPECT_FLOAT_EQ(e.t.Execute(0, e.user), c.seconds);
-    fixture::ExpectTouchedCovers(cards, field, e.b(), touched);
+    fixture::ExpectTouchedCovers(before, e.b(), touched);
     c.check(e);
     EXPECT_TRUE(e.b().CardsConserved(0));
     EXPECT_TRUE(e.b().CardsConserved(1));
@@ -183,12 +182,11 @@ TEST(DuelSkillTest, MoveToFieldPacksReplacesAndOpensColumns) {
   const int old = r.Field(0, 12, 1, 1);  // a grade 2 without a unit in front of it
   const int next = r.Grave(0, 12);
   r.GiveSkill(0, u2, {0x1080000000010017});
-  const CardTable cards = r.board.Cards;
-  const FieldTable field = r.board.FieldIds;
+  const fixture::BoardBefore before(r.board);
   TouchedCards touched;
   r.board.MyDuelSkill.SetTouched(&touched);
   EXPECT_FLOAT_EQ(r.Execute(0, u2), 1.5f);
-  fixture::ExpectTouchedCovers(cards, field, r.board, touched);
+  fixture::ExpectTouchedCovers(before, r.board, touched);
   EXPECT_EQ(r.board.FieldIds[0][1][1], next);
   EXPECT_EQ(r.board.GraveIds[0], std::vector<int>{old});
 }
