@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/gfx/OffscreenRendererInternal.h"
@@ -129,7 +130,21 @@ class ResampledRows {
   void resample(int y, std::vector<Sample>& out) {
     const uint8_t* texels = bmp_.data() + (size_t(y) * size_t(bmp_.width()) + size_t(bounds_.minX)) * 4;
     texels_(texels, samples_.size(), samples_.data());
-    for (size_t j = 0; j < out.size(); ++j) {
+    size_t j = 0;
+#if defined(__SSE2__)
+    // Coverages mix four columns at a time: the same sums, in lanes.
+    if constexpr (std::is_same_v<Sample, float>) {
+      const int* first = columns_.first.data();
+      const int* second = columns_.second.data();
+      const float* s = samples_.data() - bounds_.minX;
+      for (; j + 4 <= out.size(); j += 4) {
+        const __m128 a = _mm_setr_ps(s[first[j]], s[first[j + 1]], s[first[j + 2]], s[first[j + 3]]);
+        const __m128 b = _mm_setr_ps(s[second[j]], s[second[j + 1]], s[second[j + 2]], s[second[j + 3]]);
+        _mm_storeu_ps(out.data() + j, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_loadu_ps(fractions_.data() + j))));
+      }
+    }
+#endif
+    for (; j < out.size(); ++j) {
       const Sample a = samples_[size_t(columns_.first[j] - bounds_.minX)];
       const Sample b = samples_[size_t(columns_.second[j] - bounds_.minX)];
       out[j] = a + (b - a) * fractions_[j];
