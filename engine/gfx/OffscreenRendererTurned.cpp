@@ -192,14 +192,14 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   const Rect2& src = c.source;
   const float originX = src.x - 0.5f - float(bounds.minX - 1), originY = src.y - 0.5f - float(bounds.minY - 1);
   auto fixed = [](float v) { return int32_t(roundedFixed(v)); };
-  const int32_t maxX = patches.columns() * 65536 - 1, maxY = patches.rows() * 65536 - 1;
   RowMapping m;
   int x0, x1;
   for (int y = y0; y < y1; ++y) {
     if (!q.row(y, frame.width(), m, x0, x1)) continue;
-    // Texture rows run from the top, the quad's v from the bottom.
-    int32_t tx = std::clamp(fixed(originX + m.u(x0) * src.w), 0, maxX);
-    int32_t ty = std::clamp(fixed(originY + (1 - m.v(x0)) * src.h), 0, maxY);
+    // Texture rows run from the top, the quad's v from the bottom. A row may start outside
+    // the cells: the cell index is clamped pixel by pixel, and an edge cell is flat across it.
+    int32_t tx = fixed(originX + m.u(x0) * src.w);
+    int32_t ty = fixed(originY + (1 - m.v(x0)) * src.h);
     const int32_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
     const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
     const CellSteps acrossX(dtx), acrossY(dty);

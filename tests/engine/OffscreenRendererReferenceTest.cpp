@@ -212,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"RotatedMagnifiedMirrored", 120.1f, 60.7f, 0.3f, true, kPart, kWhite,
                            BlendMode::Additive, false},
                       Case{"RotatedClipped", 80.9f, 70.4f, 0.9f, false, kPart, kTint, BlendMode::Additive, true},
+                      // Sources reaching past the texture's edges, clamped texel by texel.
+                      Case{"RotatedMagnifiedSourceBeforeTheTexture", 90.5f, 70.3f, 0.7f, false, {-6, -5, 18, 14},
+                           kTint, BlendMode::Normal, false},
+                      Case{"RotatedMagnifiedSourcePastTheTexture", 80.1f, 70.3f, 3.0f, false, {30, 20, 16, 14},
+                           kTint, BlendMode::Additive, false},
                       Case{"Faint", 88.3f, 91.6f, 0.7f, false, kPart, {255, 255, 255, 3}, BlendMode::Additive,
                            false},
                       Case{"Huge", 900.7f, 700.2f, 0.1f, false, kPart, kTint, BlendMode::Normal, false},
