@@ -1,5 +1,7 @@
 #include "server/ControlInterface.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -76,8 +78,13 @@ std::string ControlInterface::grant(const std::string& body) {
   std::lock_guard<std::mutex> lock(core_.writer);
   auto user = UserStore::byIdStr(core_.db, text(doc, "id_str"));
   if (!user) return error("no_user");
+  // A next serial at or below an owned unit's would collide with it.
+  long long nextSerial = integer(doc, "next_serial", user->nextSerial);
+  long long lastOwned = 0;
+  for (const auto& u : UnitStore::list(core_.db, user->id)) lastOwned = std::max(lastOwned, u.serial);
+  if (nextSerial <= lastOwned || nextSerial > UnitStore::LAST_SERIAL + 1) return error("next_serial");
   core_.db.exec("BEGIN IMMEDIATE");
-  user->nextSerial = integer(doc, "next_serial", user->nextSerial);
+  user->nextSerial = nextSerial;
   for (long long unit : SerialList::contentIds(text(doc, "units"))) {
     if (!core_.content.hasUnit(unit) || !UnitStore::grant(core_.db, *user, unit)) {
       core_.db.exec("ROLLBACK");

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int IMAGE_COUNT = 135;
 
-void ensureFolder(const std::string& folder) {
-  auto& files = engine::Files::shared();
-  std::string dir = files.writableDir() + folder;
-  if (!files.dirExists(dir)) files.createDir(dir);
-}
-
 constexpr engine::Size2 OVER_LAYER_TEST_SIZE{512, 256};
 constexpr float OVER_LAYER_TEST_FONT_SIZE = 30;
 
@@ -64,7 +58,7 @@ void Api::getFullSizeUnitImages(engine::Layer* layer, StatusCallback cb) {
 
 void Api::getImages(int count, const std::string& folder, const std::string& prefix, engine::Layer* layer,
                     StatusCallback cb) {
-  ensureFolder(folder);
+  UnitImages::prepareFolder(folder);
   versionToRecord.clear();
   bool missing = false;
   for (int i = 1; i <= count; ++i) {
@@ -93,7 +87,7 @@ void Api::getImageCallback(const engine::HttpReply& reply) {
   }
   std::string folder, file;
   if (!UnitImages::splitImageUrl(reply.request->url(), folder, file)) return;
-  ensureFolder(folder);
+  UnitImages::prepareFolder(folder);
   // An empty body is no image: stored, it would look present for good.
   if (reply.body.empty() || !engine::Files::shared().writeBytes(UnitImages::localPath(folder, file), reply.body,
                                                                  engine::Files::Durability::Cached)) {
@@ -163,7 +157,7 @@ void Api::checkUpdatedImage(const std::string& folder, const std::string& prefix
 }
 
 void Api::getImages2(const std::string& folder, const std::string& prefix, const std::vector<int>& numbers) {
-  ensureFolder(folder);
+  UnitImages::prepareFolder(folder);
   currentCount = 0;
   updateCount = static_cast<int>(numbers.size());
   for (int number : numbers) getImage(folder + "/" + imageFile(prefix, number));

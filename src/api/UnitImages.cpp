@@ -25,17 +25,15 @@ constexpr int FOLDER_SCAN = 135;
 
 std::string fileName(const std::string& prefix, int number) { return engine::strf("%s%05d.enc", prefix.c_str(), number); }
 
-// Creates the folder when it is missing. The first time in a run it also deletes what image
-// writes cut short by a crash left there, which nothing else would ever remove.
-void prepareFolder(const std::string& folder) {
+}  // namespace
+
+void UnitImages::prepareFolder(const std::string& folder) {
   static std::set<std::string> swept;
   auto& files = engine::Files::shared();
   std::string dir = files.writableDir() + folder;
   if (!files.dirExists(dir)) files.createDir(dir);
   if (swept.insert(dir).second) engine::Files::removeStaleTemporariesIn(dir);
 }
-
-}  // namespace
 
 void UnitImages::getCutinImages() { startFolder(CUTIN, "unit_cut_", cutinImageNumber); }
 

@@ -37,6 +37,9 @@ class UnitImages {
   // Sets every index of both folders to 0 (the start of each batch).
   static void resetStatuses();
 
+  // Creates an image folder when it is missing. The first time in a run it also deletes
+  // what image writes cut short by a crash left there, which nothing else would remove.
+  static void prepareFolder(const std::string& folder);
   // The local file of an image: the writable directory, the folder, "/", the name.
   static std::string localPath(const std::string& folder, const std::string& file);
   // The deciphered bytes of a stored image; false for another folder or a missing file.

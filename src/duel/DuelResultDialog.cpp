@@ -30,9 +30,7 @@ constexpr engine::Rect2 kNoticeInsets{32, 32, 32, 32};
 constexpr uint8_t kNoticeDim = 128;
 constexpr uint16_t kNoticeTitleSize = 40;
 constexpr uint16_t kBookTitleSize = 35;
-constexpr uint16_t kSmallTextSize = 20;
-// Five letters fill a button to its rim at the default size: they take the width of four.
-constexpr uint16_t kFiveLetterSize = 24;  // the trade rank's long texts inside the window
+constexpr uint16_t kSmallTextSize = 20;  // the trade rank's long texts inside the window
 constexpr float kTitleDrop = 50;
 constexpr float kTextDrop = 100;
 constexpr float kNoticeButtonY = 50;
@@ -318,7 +316,8 @@ void DuelResultDialog::addQuestButtons(engine::Node* window) {
   if (game.questData.isStageLastBattle(game.currentBattle.battleId)) {
     addButton(questButton_.get(), "O　K", {w / 2, kButtonY}, press(E_PUSH_QUEST_OK));
   } else {
-    addButton(questButton_.get(), "デッキ編集", {w / 4, kButtonY}, press(E_PUSH_DECK_EDIT), kFiveLetterSize);
+    addButton(questButton_.get(), "デッキ編集", {w / 4, kButtonY}, press(E_PUSH_DECK_EDIT),
+              DecorateLabel::kFiveLetterButtonSize);
     addButton(questButton_.get(), "次へ", {w * 3 / 4, kButtonY}, [this](engine::MenuButton*) {
       playSE(SoundManager::SE_DECIDE);
       if (GameStatus::getInstance().checkUserUnitLimit(layer_.get())) pushNum_ = E_PUSH_NEXT;

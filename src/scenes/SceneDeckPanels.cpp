@@ -46,12 +46,9 @@ struct ActionLook {
   engine::Vec2 at;
   uint16_t textSize = DecorateLabel::kDefaultSize;
 };
-// Five letters fill the button to its rim at the default size: that label
-// takes the width of the four-letter ones.
-constexpr uint16_t kFiveLetterSize = 24;
 // In SceneDeck::Action order.
 constexpr ActionLook kActions[SceneDeck::ACTION_COUNT] = {
-    {"リーダー", {192, 40}}, {"お気に入り", {448, 40}, kFiveLetterSize},
+    {"リーダー", {192, 40}}, {"お気に入り", {448, 40}, DecorateLabel::kFiveLetterButtonSize},
     {"合　成", {128, 40}},   {"進　化", {320, 40}},
     {"ス キ ル", {512, 40}}, {"売　却", {320, 40}},
     {"交　換", {320, 40}}};

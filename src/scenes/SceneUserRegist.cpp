@@ -178,7 +178,7 @@ void SceneUserRegist::showNameMessage(const std::string& text) {
   DialogLayer* dialog = showMessage(nameLayer_, kMessageSize, kOkButton, text);
   if (!dialog) return;
   dialog->setOnClose([this] {
-    if (nameField_ && nameLayer_->isVisible()) nameField_->openInput();
+    if (nameField_ && nameLayer_->isVisibleInTree()) nameField_->openInput();
   });
 }
 

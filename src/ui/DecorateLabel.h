@@ -45,6 +45,9 @@ class DecorateLabel : public engine::Node {
   static constexpr const char* kIconPicture = "LabelIcon.png";
   static constexpr const char* kDefaultFont = "font_1_kokugl_1.15_rls.ttf";
   static constexpr uint16_t kDefaultSize = 30;
+  // Five letters fill a button to its rim at the default size, so a five-letter button
+  // label takes the width of the four-letter ones.
+  static constexpr uint16_t kFiveLetterButtonSize = 24;
   static constexpr int kLabelZ = 20;
   static constexpr int kIconZ = 10;
   static constexpr float kJumpHeight = 7;

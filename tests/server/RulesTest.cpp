@@ -398,6 +398,11 @@ TEST_F(Serials, TheLastSerialIsGrantedAndNoGrantGoesPastIt) {
   EXPECT_EQ(c.call("unit/setProtect", {{"unit_id", "999999998|2,999999999|1"}}).status, 200);
   EXPECT_NE(c.control("/grant", "{\"id_str\":\"" + c.idStr() + "\",\"units\":\"13\"}").find("error"),
             std::string::npos);
+  for (const char* next : {"999999999", "1000000001"}) {  // an owned serial, past the last
+    EXPECT_NE(c.control("/grant", "{\"id_str\":\"" + c.idStr() + "\",\"next_serial\":" + next + "}").find("error"),
+              std::string::npos)
+        << next;
+  }
   EXPECT_EQ(unitCount(c), 2u);
 }
 
