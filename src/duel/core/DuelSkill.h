@@ -62,8 +62,8 @@ class DuelSkill {
   // Every card an effect or a hit reaches (and every unit a move to the field replaces) is
   // added to touched (none when null).
   void SetTouched(TouchedCards* touched) { touched_ = touched; }
-  // Searches are answered from the memo once made (none when null); only while the cards'
-  // fixed fields cannot change.
+  // The searches of the skills' own entries are answered from the memo once made (none when
+  // null); only while the cards' fixed fields cannot change.
   void SetSearchMemo(SkillSearchMemo* memo) { memo_ = memo; }
 
   // Runs the skill when it is usable, on the given containers themselves. The seconds: the effects' total + 0.5, or 0 when nothing was applied.
@@ -75,7 +75,8 @@ class DuelSkill {
   // The candidates of the effect entries together (the cut-in shows the name when positive).
   int IsSkillEffectTargetNum(int side, int card, const CardTable& cards, const DeckTable& deck,
                              const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  // Flags every candidate of the entry for the user cards[side][card]; their number.
+  // Flags every candidate of the entry for the user cards[side][card]; their number. Always
+  // searches: the memo answers only the entries of the user's own skill.
   int SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
                     const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   int GetAvailableUnitNum() const;
@@ -128,8 +129,6 @@ class DuelSkill {
   };
 
   // Targeting steps.
-  int FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
-                    const HandTable& hand, const GraveTable& grave, const FieldTable& field);
   // The memo's answer to a search of one of SkillValueList's entries (the running skill's):
   // true with the count, the flags set. It reads no container but the field and is inline:
   // hundreds of searches a decision are answered, and a call with all the containers costs

@@ -84,23 +84,12 @@ bool PassesState(const UnitState& u, int filter) {
 
 }  // namespace
 
-int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
-                             const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                             const FieldTable& field) {
-  // The random end column draws, and a draw is never left out.
-  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
-  const int id = memo_->IdOf(MemoKey(side, card, cards[side][card], entry), ReachOf(entry));
-  int n = 0;
-  if (RecalledById(id, field, n)) return n;
-  return SearchAndStore(id, side, card, entry, cards, deck, hand, grave, field);
-}
-
 // The entry's number is found once per user card and decision; another card's search with the
 // same key may answer it already.
 int DuelSkill::SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                            const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                            const FieldTable& field) {
-  if (!memo_ || entry.colorFilter == 20) return FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
+  if (!memo_ || entry.colorFilter == 20) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
   const int index = EntryIndex(entry);
   int id = memo_->EntryId(side, card, index);
   if (id == SkillSearchMemo::NO_ID) {
@@ -115,7 +104,7 @@ int DuelSkill::SearchEntry(int side, int card, const _SKILL_VALUE& entry, const 
 int DuelSkill::SearchAndStore(int id, int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                               const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                               const FieldTable& field) {
-  const int n = FlagAndFilter(side, card, entry, cards, deck, hand, grave, field);
+  const int n = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
   if (memo_->OnStartBoard()) {
     memo_->StoreOnStartBoard(id, Flags, n);
   } else if (memo_->RestsOnFieldAlone(id)) {
@@ -124,7 +113,7 @@ int DuelSkill::SearchAndStore(int id, int side, int card, const _SKILL_VALUE& en
   return n;
 }
 
-int DuelSkill::FlagAndFilter(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
+int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                              const FieldTable& field) {
   // Every filter only clears flags, and none reads the flags another has left, so the tests

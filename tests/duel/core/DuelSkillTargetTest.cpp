@@ -16,11 +16,11 @@ _SKILL_VALUE T(int side, int rel, int area, int grade, int color, int state) {
 // deck grass 2, fire 3 (target group 11), light 3, grave water 2 and grass 3.
 struct TargetBoard {
   TestBoard t;
-  int user, f1, f2, l1;
+  int user, f1, f2, l1, w1;
   TargetBoard() {
     l1 = t.Field(0, 31, 0);
     user = t.Field(0, 32, 0);
-    t.Field(0, 41, 1);
+    w1 = t.Field(0, 41, 1);
     t.Hand(0, 11, 0);
     t.Deck(0, 21);
     t.Deck(0, 43);
@@ -43,6 +43,16 @@ struct TargetBoard {
   int Count(const _SKILL_VALUE& v) {
     DuelBoard& b = t.board;
     return b.MyDuelSkill.SetTargetArea(0, user, v, b.Cards, b.DeckIds, b.HandIds, b.GraveIds, b.FieldIds);
+  }
+  // The search as a skill makes it, through the memo when one is set: the entry becomes the
+  // only one of the card's skill. The memo numbers a card's entries by their place, so a card
+  // keeps one skill while a memo lives.
+  int SkillSearch(int card, const _SKILL_VALUE& v) {
+    DuelBoard& b = t.board;
+    SkillEntries& entries = t.Card(0, card).SkillValue;
+    entries.clear();
+    entries.push_back(v);
+    return b.MyDuelSkill.IsSkillEffectTargetNum(0, card, b.Cards, b.DeckIds, b.HandIds, b.GraveIds, b.FieldIds);
   }
 };
 
@@ -129,11 +139,13 @@ TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
     DuelSkill& skill = memoized.t.board.MyDuelSkill;
     skill.SetSearchMemo(&memo);
     for (int ask = 0; ask < 2; ++ask) {
-      EXPECT_EQ(memoized.Count(entries[i]), plain.Count(entries[i])) << "entry " << i << " ask " << ask;
+      EXPECT_EQ(memoized.SkillSearch(memoized.user, entries[i]), plain.Count(entries[i]))
+          << "entry " << i << " ask " << ask;
       EXPECT_EQ(skill.GetTargetFlags().field, plain.t.board.MyDuelSkill.GetTargetFlags().field) << "entry " << i;
     }
     for (TargetBoard* b : {&plain, &memoized}) b->t.board.FieldIds[0][0][0] = -1;  // light 1 leaves
-    EXPECT_EQ(memoized.Count(entries[i]), plain.Count(entries[i])) << "entry " << i << " changed field";
+    EXPECT_EQ(memoized.SkillSearch(memoized.user, entries[i]), plain.Count(entries[i]))
+        << "entry " << i << " changed field";
     EXPECT_EQ(skill.GetTargetFlags().field, plain.t.board.MyDuelSkill.GetTargetFlags().field) << "entry " << i;
   }
   TargetBoard b;
@@ -142,9 +154,8 @@ TEST(DuelSkillTargetTest, MemoAnswersFieldSearchesAsTheSearchDoes) {
   DuelBoard& board = b.t.board;
   board.MyDuelSkill.SetSearchMemo(&memo);
   const _SKILL_VALUE allButUser = T(0, 0, 0, 10, 0, 0);
-  b.Count(allButUser);
-  board.MyDuelSkill.SetTargetArea(0, b.l1, allButUser, board.Cards, board.DeckIds, board.HandIds, board.GraveIds,
-                                  board.FieldIds);
+  b.SkillSearch(b.user, allButUser);
+  b.SkillSearch(b.l1, allButUser);
   EXPECT_FALSE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 0));
   EXPECT_TRUE(board.MyDuelSkill.GetTargetFlags().Field(0, 0, 1));
 }
@@ -159,21 +170,21 @@ TEST(DuelSkillTargetTest, MemoAnswersOnTheStartBoardUntilACardIsTouched) {
   DuelSkill& skill = b.t.board.MyDuelSkill;
   skill.SetSearchMemo(&memo);
   const _SKILL_VALUE active = T(0, 0, 1, 0, 0, 1), deck = T(0, 0, 2, 0, 0, 0);
-  EXPECT_EQ(b.Count(active), 6);
-  EXPECT_EQ(b.Count(deck), 5);
-  EXPECT_EQ(b.Count(active), 6);
+  EXPECT_EQ(b.SkillSearch(b.user, active), 6);
+  EXPECT_EQ(b.SkillSearch(b.l1, deck), 5);
+  EXPECT_EQ(b.SkillSearch(b.user, active), 6);
   EXPECT_TRUE(skill.GetTargetFlags().Field(1, 0, 0));
-  EXPECT_EQ(b.Count(deck), 5);
+  EXPECT_EQ(b.SkillSearch(b.l1, deck), 5);
   EXPECT_TRUE(skill.GetTargetFlags().Deck(1, 2));
   b.t.Card(1, b.f1).State = UnitState::STATE_DISABLED;
   touched.Add(1, b.f1);
-  EXPECT_EQ(b.Count(active), 5);
+  EXPECT_EQ(b.SkillSearch(b.user, active), 5);
   EXPECT_FALSE(skill.GetTargetFlags().Field(1, 0, 0));
   b.t.Card(1, b.f1).State = UnitState::STATE_ACTIVE;
   touched.Clear();
-  EXPECT_EQ(b.Count(active), 6);
-  EXPECT_EQ(b.Count(T(0, 0, 0, 0, 20, 0)), 5);
-  b.Count(T(0, 0, 0, 0, 20, 0));  // the random column draws again
+  EXPECT_EQ(b.SkillSearch(b.user, active), 6);
+  EXPECT_EQ(b.SkillSearch(b.w1, T(0, 0, 0, 0, 20, 0)), 5);
+  b.SkillSearch(b.w1, T(0, 0, 0, 0, 20, 0));  // the random column draws again
   EXPECT_EQ(fixture::DrawsTaken(), 2);
 }
 
@@ -189,18 +200,18 @@ TEST(DuelSkillTargetTest, MemoKeepsTheOtherSidesStartSearchesForTheDecision) {
   b.t.board.MyDuelSkill.SetSearchMemo(&memo);
   const _SKILL_VALUE otherActive = T(1, 0, 1, 0, 0, 1), ownActive = T(2, 0, 1, 0, 0, 1);
   const _SKILL_VALUE otherLowest = T(1, 0, 0, 5, 0, 0);  // the lowest grade of both fields
-  EXPECT_EQ(b.Count(otherActive), 3);
-  EXPECT_EQ(b.Count(ownActive), 3);
-  EXPECT_EQ(b.Count(otherLowest), 2);
+  EXPECT_EQ(b.SkillSearch(b.user, otherActive), 3);
+  EXPECT_EQ(b.SkillSearch(b.l1, ownActive), 3);
+  EXPECT_EQ(b.SkillSearch(b.w1, otherLowest), 2);
   b.t.board.FieldIds[0][0][0] = -1;  // light 1 leaves side 0
   b.t.Card(1, b.f1).State = UnitState::STATE_DISABLED;
   memo.NewStartBoard();
-  EXPECT_EQ(b.Count(otherActive), 3);
-  EXPECT_EQ(b.Count(ownActive), 2);
-  EXPECT_EQ(b.Count(otherLowest), 1);
+  EXPECT_EQ(b.SkillSearch(b.user, otherActive), 3);
+  EXPECT_EQ(b.SkillSearch(b.l1, ownActive), 2);
+  EXPECT_EQ(b.SkillSearch(b.w1, otherLowest), 1);
   memo.Clear(1);
   memo.NewStartBoard();
-  EXPECT_EQ(b.Count(otherActive), 2);
+  EXPECT_EQ(b.SkillSearch(b.user, otherActive), 2);
 }
 
 // Colour filter 20: with four columns on side 1 its end column goes, and side 0 loses its
