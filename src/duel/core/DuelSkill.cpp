@@ -28,8 +28,7 @@ bool DuelSkill::IsSkillExe(int side, int card, const CardTable& cards, const Dec
   TakeEntries(unit);
   for (const _SKILL_VALUE& entry : SkillValueList) {
     if (entry.fCost == 0) continue;
-    int n = 0;
-    if (!Recalled(side, card, entry, field, n)) n = SearchEntry(side, card, entry, cards, deck, hand, grave, field);
+    const int n = SearchEntry(side, card, entry, cards, deck, hand, grave, field);
     const bool pass = ((entry.compareBits & 4) && n < entry.compareValue) ||
                       ((entry.compareBits & 2) && n > entry.compareValue) ||
                       ((entry.compareBits & 1) && n == entry.compareValue);

@@ -129,43 +129,44 @@ class DuelSkill {
   };
 
   // Targeting steps.
-  // The memo's answer to a search of one of SkillValueList's entries (the running skill's):
-  // true with the count, the flags set. It reads no container but the field and is inline:
-  // hundreds of searches a decision are answered, and a call with all the containers costs
-  // about as much as the answer.
-  bool Recalled(int side, int card, const _SKILL_VALUE& entry, const FieldTable& field, int& n) {
-    if (!memo_ || entry.colorFilter == 20) return false;
-    const int id = memo_->EntryId(side, card, EntryIndex(entry));
-    return id != SkillSearchMemo::NO_ID && RecalledById(id, field, n);
-  }
-  bool RecalledById(int id, const FieldTable& field, int& n) {
+  // The search of one of SkillValueList's entries (the user's own skill's), answered by the
+  // memo when it keeps it. The memo is looked up once: a search it does not keep yet is stored
+  // in the place the look-up left for it.
+  int SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
+                  const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
+    if (!memo_ || entry.colorFilter == 20) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    int id = memo_->EntryId(side, card, EntryIndex(entry));
+    if (id == SkillSearchMemo::NO_ID) id = NumberEntry(side, card, entry, cards[side][card]);
     if (memo_->OnStartBoard()) {
-      const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(id);
-      if (!known) return false;
-      if (known->fieldAndHandOnly) {
-        DropOffField();
-        Flags.field = known->flags.field;
-        Flags.hand = known->flags.hand;
-      } else {
-        Flags.Assign(known->flags);
-      }
-      n = known->count;
-      return true;
+      if (const SkillSearchMemo::StartOutcome* known = memo_->FindOnStartBoard(id)) return Recall(*known);
+      const int n = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+      memo_->StoreOnStartBoard(id, Flags, n);
+      return n;
     }
-    if (!memo_->RestsOnFieldAlone(id)) return false;
-    const SkillSearchMemo::FieldOutcome* known = memo_->FindOnField(id, field);
-    if (!known) return false;
+    if (!memo_->RestsOnFieldAlone(id)) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    SkillSearchMemo::FieldOutcome& outcome = memo_->OnField(id, field);
+    if (outcome.count != SkillSearchMemo::UNKNOWN) return Recall(outcome);
+    outcome.count = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    outcome.field = Flags.field;
+    return outcome.count;
+  }
+  int Recall(const SkillSearchMemo::StartOutcome& known) {
+    if (known.fieldAndHandOnly) {
+      DropOffField();
+      Flags.field = known.flags.field;
+      Flags.hand = known.flags.hand;
+    } else {
+      Flags.Assign(known.flags);
+    }
+    return known.count;
+  }
+  int Recall(const SkillSearchMemo::FieldOutcome& known) {
     DropOffField();
-    Flags.field = known->field;
-    n = known->count;
-    return true;
+    Flags.field = known.field;
+    return known.count;
   }
   int EntryIndex(const _SKILL_VALUE& entry) const { return static_cast<int>(&entry - SkillValueList.data()); }
-  // The search of one of SkillValueList's entries.
-  int SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
-                  const HandTable& hand, const GraveTable& grave, const FieldTable& field);
-  int SearchAndStore(int id, int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
-                     const DeckTable& deck, const HandTable& hand, const GraveTable& grave, const FieldTable& field);
+  int NumberEntry(int side, int card, const _SKILL_VALUE& entry, const UnitState& user);
   static bool RestsOnFieldAlone(const _SKILL_VALUE& entry);
   static SkillSearchMemo::Reach ReachOf(const _SKILL_VALUE& entry);
   static SkillSearchMemo::Key MemoKey(int side, int card, const UnitState& user, const _SKILL_VALUE& entry);

@@ -84,33 +84,12 @@ bool PassesState(const UnitState& u, int filter) {
 
 }  // namespace
 
-// The entry's number is found once per user card and decision; another card's search with the
-// same key may answer it already.
-int DuelSkill::SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
-                           const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                           const FieldTable& field) {
-  if (!memo_ || entry.colorFilter == 20) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
-  const int index = EntryIndex(entry);
-  int id = memo_->EntryId(side, card, index);
-  if (id == SkillSearchMemo::NO_ID) {
-    id = memo_->IdOf(MemoKey(side, card, cards[side][card], entry), ReachOf(entry));
-    memo_->RememberEntryId(side, card, index, id);
-  }
-  int n = 0;
-  if (RecalledById(id, field, n)) return n;
-  return SearchAndStore(id, side, card, entry, cards, deck, hand, grave, field);
-}
-
-int DuelSkill::SearchAndStore(int id, int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
-                              const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
-                              const FieldTable& field) {
-  const int n = SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
-  if (memo_->OnStartBoard()) {
-    memo_->StoreOnStartBoard(id, Flags, n);
-  } else if (memo_->RestsOnFieldAlone(id)) {
-    memo_->StoreOnField(id, field, {Flags.field, n});
-  }
-  return n;
+// An entry is numbered once per user card and decision; another card's search with the same
+// key may have its number already.
+int DuelSkill::NumberEntry(int side, int card, const _SKILL_VALUE& entry, const UnitState& user) {
+  const int id = memo_->IdOf(MemoKey(side, card, user, entry), ReachOf(entry));
+  memo_->RememberEntryId(side, card, EntryIndex(entry), id);
+  return id;
 }
 
 int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards,
@@ -353,8 +332,6 @@ int DuelSkill::GetAvailableUnitNum() const { return Flags.Count(); }
 // ---- order patterns ----
 
 int DuelSkill::Search(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards) {
-  int n = 0;
-  if (Recalled(side, card, entry, SkillFieldIds(), n)) return n;
   return SearchEntry(side, card, entry, cards, SkillDeckIds(), SkillHandIds(), SkillGraveIds(), SkillFieldIds());
 }
 

@@ -58,18 +58,16 @@ uint64_t SkillSearchMemo::Hash(const FieldTable& field) {
   return (even * 0x9E3779B97F4A7C15ull) ^ (odd * 0xC2B2AE3D27D4EB4Full) ^ (odd >> 31);
 }
 
-// The slots before the newest, newest first.
-const SkillSearchMemo::FieldOutcome* SkillSearchMemo::FindOlderOnField(int id, const FieldTable& field) const {
+// The slots before the newest, newest first; else the oldest slot's place.
+SkillSearchMemo::FieldOutcome& SkillSearchMemo::OlderOrNewOnField(int id, const FieldTable& field) {
   const uint64_t hash = Hash(field);
   for (int age = 2; age <= fieldSize_; ++age) {
-    const FieldSlot& slot = field_[(fieldNext_ - age + CAPACITY) % CAPACITY];
-    if (slot.id == id && slot.hash == hash && SameField(slot.field, field)) return &slot.outcome;
+    FieldSlot& slot = field_[(fieldNext_ - age + CAPACITY) % CAPACITY];
+    if (slot.id == id && slot.hash == hash && SameField(slot.field, field)) return slot.outcome;
   }
-  return nullptr;
-}
-
-void SkillSearchMemo::StoreOnField(int id, const FieldTable& field, const FieldOutcome& outcome) {
-  field_[fieldNext_] = {id, Hash(field), field, outcome};
+  FieldSlot& slot = field_[fieldNext_];
+  slot = {id, hash, field, FieldOutcome()};
   fieldNext_ = (fieldNext_ + 1) % CAPACITY;
   if (fieldSize_ < CAPACITY) ++fieldSize_;
+  return slot.outcome;
 }

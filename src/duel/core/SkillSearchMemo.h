@@ -25,9 +25,10 @@ class SkillSearchMemo {
   // The search besides the board: the entry as it is, and the user's fields its tests read
   // (-1 where a field is not read), two to a word.
   using Key = std::array<uint64_t, 6>;
+  static constexpr int UNKNOWN = -1;
   struct FieldOutcome {
     std::array<uint16_t, SIDE_COUNT> field{};
-    int count = 0;
+    int count = UNKNOWN;
   };
   struct StartOutcome {
     TargetFlags flags;
@@ -72,15 +73,17 @@ class SkillSearchMemo {
     return slot.board == startBoard_ || slot.board == WHOLE_DECISION ? &slot.outcome : nullptr;
   }
   void StoreOnStartBoard(int id, const TargetFlags& flags, int count);
-  // The search just made is mostly the one asked again (a skill's repetitions, the next
-  // simulation from the same board), so the newest slot is tried before anything is hashed.
-  const FieldOutcome* FindOnField(int id, const FieldTable& field) const {
-    if (fieldSize_ == 0) return nullptr;
-    const FieldSlot& newest = field_[(fieldNext_ - 1 + CAPACITY) % CAPACITY];
-    return newest.id == id && SameField(newest.field, field) ? &newest.outcome : FindOlderOnField(id, field);
+  // The outcome of the search on the field: the one kept, else a new one to fill, not searched
+  // yet (count UNKNOWN), which takes the place of the oldest when the memo is full. The search
+  // just made is mostly the one asked again (a skill's repetitions, the next simulation from
+  // the same board), so the newest is tried before anything is hashed.
+  FieldOutcome& OnField(int id, const FieldTable& field) {
+    if (fieldSize_ > 0) {
+      FieldSlot& newest = field_[(fieldNext_ - 1 + CAPACITY) % CAPACITY];
+      if (newest.id == id && SameField(newest.field, field)) return newest.outcome;
+    }
+    return OlderOrNewOnField(id, field);
   }
-  // A new one takes the place of the oldest when the memo is full.
-  void StoreOnField(int id, const FieldTable& field, const FieldOutcome& outcome);
 
  private:
   static constexpr int CAPACITY = 16;
@@ -88,7 +91,7 @@ class SkillSearchMemo {
   using EntryIds = std::array<int16_t, SkillEntries::CAPACITY>;
   static uint64_t Hash(const FieldTable& field);
   static bool SameField(const FieldTable& a, const FieldTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-  const FieldOutcome* FindOlderOnField(int id, const FieldTable& field) const;
+  FieldOutcome& OlderOrNewOnField(int id, const FieldTable& field);
 
   struct StartSlot {
     int board = 0;  // the start board it was made on (they count from 1), or WHOLE_DECISION
