@@ -129,12 +129,44 @@ class DuelSkill {
   };
 
   // Targeting steps.
+  // What a side, area or state filter selects, and what a filter on places reads and keeps
+  // besides the flags it clears. The filters act by these, and the memo's rules on what it may
+  // keep are worked out from them, so that a filter is described once.
+  static bool TargetsSide(const _SKILL_VALUE& e, int side) { return e.targetSide == 0 || e.targetSide == side + 1; }
+  static int Areas(const _SKILL_VALUE& e) { return e.areaMask == 0 ? 0xF : e.areaMask; }
+  static bool TestsState(const _SKILL_VALUE& e) { return e.stateFilter >= 1 && e.stateFilter <= 26; }
+  struct PlaceFilter {
+    bool fieldOnly = false;        // keeps field candidates only
+    bool readsBothFields = false;  // what it keeps on one side depends on the other side's field
+    bool readsUserPlace = false;   // where the user stands
+    bool draws = false;            // from the random stream
+  };
+  // Lowest or highest grade on the whole field, the front or back unit of each column, every
+  // field unit but the user.
+  static constexpr PlaceFilter GradePlaceFilter(int gradeFilter) {
+    switch (gradeFilter) {
+      case 5: case 6: return {true, true, false, false};
+      case 7: case 8: return {true, false, false, false};
+      case 10: return {true, false, true, false};
+      default: return {};
+    }
+  }
+  // The first occupied column from either end (side 1 first), one random end column dropped,
+  // or nothing at all.
+  static constexpr PlaceFilter ColorPlaceFilter(int colorFilter) {
+    if (colorFilter == 18 || colorFilter == 19) return {true, true, false, false};
+    if (colorFilter == 20) return {true, true, false, true};
+    return colorFilter > 20 ? PlaceFilter{true, false, false, false} : PlaceFilter{};
+  }
+  static bool Draws(const _SKILL_VALUE& e) {
+    return GradePlaceFilter(e.gradeFilter).draws || ColorPlaceFilter(e.colorFilter).draws;
+  }
   // The search of one of SkillValueList's entries (the user's own skill's), answered by the
   // memo when it keeps it. The memo is looked up once: a search it does not keep yet is stored
   // in the place the look-up left for it.
   int SearchEntry(int side, int card, const _SKILL_VALUE& entry, const CardTable& cards, const DeckTable& deck,
                   const HandTable& hand, const GraveTable& grave, const FieldTable& field) {
-    if (!memo_ || entry.colorFilter == 20) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
+    if (!memo_ || Draws(entry)) return SetTargetArea(side, card, entry, cards, deck, hand, grave, field);
     int id = memo_->EntryId(side, card, EntryIndex(entry));
     if (id == SkillSearchMemo::NO_ID) id = NumberEntry(side, card, entry, cards[side][card]);
     if (memo_->OnStartBoard()) {

@@ -106,27 +106,22 @@ int DuelSkill::SetTargetArea(int side, int card, const _SKILL_VALUE& entry, cons
   return GetAvailableUnitNum();
 }
 
-// No test on a unit's state (the only changing fields a search reads), no random draw (the
-// random end column), and field candidates only: the areas name the field alone, or a filter
-// drops the others.
+// No test on a unit's state (the only changing fields a search reads), no random draw, and
+// field candidates only: the areas name the field alone, or a filter keeps the field only.
 inline bool DuelSkill::RestsOnFieldAlone(const _SKILL_VALUE& entry) {
-  const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
-  const int grade = entry.gradeFilter;
-  const int color = entry.colorFilter;
-  const bool stateTest = entry.stateFilter >= 1 && entry.stateFilter <= 26;
-  const bool offFieldDropped = (grade >= 5 && grade <= 8) || grade == 10 || color >= 18;
-  return !stateTest && color != 20 && ((areas & ~1) == 0 || offFieldDropped);
+  const PlaceFilter grade = GradePlaceFilter(entry.gradeFilter), color = ColorPlaceFilter(entry.colorFilter);
+  const bool fieldOnly = (Areas(entry) & ~1) == 0 || grade.fieldOnly || color.fieldOnly;
+  return !TestsState(entry) && !Draws(entry) && fieldOnly;
 }
 
-// Whether the search rests on the field alone, and the only side it reads: a side filter that
-// names one side, and no filter on places that reads both fields (the lowest or highest grade,
-// the first column from either end) or draws. The user's own fields the tests read are in the
-// key.
+// Whether the search rests on the field alone, and the only side it reads: the side filter
+// selects one side, and no filter on places reads both fields. The user's own fields the
+// tests read are in the key.
 SkillSearchMemo::Reach DuelSkill::ReachOf(const _SKILL_VALUE& entry) {
-  const bool oneSide = entry.targetSide == 1 || entry.targetSide == 2;
-  const bool bothFields = entry.gradeFilter == 5 || entry.gradeFilter == 6 ||
-                          (entry.colorFilter >= 18 && entry.colorFilter <= 20);
-  return {RestsOnFieldAlone(entry), oneSide && !bothFields ? entry.targetSide - 1 : SkillSearchMemo::NO_SIDE};
+  const bool bothFields = GradePlaceFilter(entry.gradeFilter).readsBothFields ||
+                          ColorPlaceFilter(entry.colorFilter).readsBothFields;
+  const bool side0 = TargetsSide(entry, 0), side1 = TargetsSide(entry, 1);
+  return {RestsOnFieldAlone(entry), side0 != side1 && !bothFields ? (side0 ? 0 : 1) : SkillSearchMemo::NO_SIDE};
 }
 
 // The whole entry, and of the user only what its tests read: the id, grade and colour the
@@ -137,7 +132,7 @@ inline SkillSearchMemo::Key DuelSkill::MemoKey(int side, int card, const UnitSta
   const auto pair = [](int high, int low) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
   };
-  const bool userLeftOut = entry.gradeFilter == 10;
+  const bool userLeftOut = GradePlaceFilter(entry.gradeFilter).readsUserPlace;
   SkillSearchMemo::Key key;
   std::memcpy(key.data(), &entry, sizeof entry);
   key[3] = pair(CardTests::TestsRelation(entry) ? user.TargetId : -1,
@@ -195,11 +190,11 @@ uint16_t DuelSkill::Occupied(int side, const FieldTable& field) const {
 void DuelSkill::FlagCards(const CardTests& tests, const _SKILL_VALUE& entry, uint16_t places, const CardTable& cards,
                           const DeckTable& deck, const HandTable& hand, const GraveTable& grave,
                           const FieldTable& field) {
-  const int areas = entry.areaMask == 0 ? 0xF : entry.areaMask;
+  const int areas = Areas(entry);
   const int stateFilter = entry.stateFilter;
-  const bool stateTest = stateFilter >= 1 && stateFilter <= 26;
+  const bool stateTest = TestsState(entry);
   for (int s = 0; s < SIDE_COUNT; ++s) {
-    const bool on = entry.targetSide == 0 || entry.targetSide == s + 1;
+    const bool on = TargetsSide(entry, s);
     const std::vector<UnitState>& units = cards[s];
     const auto passes = [&](int card) { return tests.Passes(units[card]); };
     uint16_t flagged = 0;
@@ -250,30 +245,18 @@ int DuelSkill::FieldGrade(const CardTable& cards, const FieldTable& field, Bette
   return g;
 }
 
-// The grade filters on places: lowest or highest grade on the whole field (its places were
-// bound while flagging), the front or back unit of each column, every field unit but the
-// user; each keeps field candidates only.
+// The grade filters on places (see GradePlaceFilter); the lowest or highest grade's places
+// were bound while flagging.
 void DuelSkill::FilterGrade(int side, int card, int gradeFilter, const FieldTable& field) {
-  switch (gradeFilter) {
-    case 5:
-    case 6:
-      DropOffField();
-      return;
-    case 7:
-    case 8:
-      KeepBackOrFront(gradeFilter == 8, field);
-      DropOffField();
-      return;
-    case 10:
-      for (int c = 0; c < COLUMN_COUNT; ++c) {
-        for (int l = 0; l < LEVEL_COUNT; ++l) {
-          if (field[side][c][l] == card) Flags.field[side] &= static_cast<uint16_t>(~(1u << TargetFlags::FieldBit(c, l)));
-        }
+  if (gradeFilter == 7 || gradeFilter == 8) KeepBackOrFront(gradeFilter == 8, field);
+  if (gradeFilter == 10) {
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+      for (int l = 0; l < LEVEL_COUNT; ++l) {
+        if (field[side][c][l] == card) Flags.field[side] &= static_cast<uint16_t>(~(1u << TargetFlags::FieldBit(c, l)));
       }
-      DropOffField();
-      return;
-    default: return;
+    }
   }
+  if (GradePlaceFilter(gradeFilter).fieldOnly) DropOffField();
 }
 
 // In every column of both sides only the front (lowest occupied) or back (highest) place stays.
@@ -291,8 +274,8 @@ void DuelSkill::KeepBackOrFront(bool back, const FieldTable& field) {
   }
 }
 
-// The colour filters on places: the first occupied column from either end, one random end
-// column dropped, or nothing at all; each keeps field candidates only.
+// The colour filters on places (see ColorPlaceFilter); the lower values test the cards
+// themselves, while flagging.
 void DuelSkill::FilterColor(int colorFilter, const FieldTable& field) {
   if (colorFilter <= 17) return;
   if (colorFilter == 18 || colorFilter == 19) {
@@ -304,10 +287,10 @@ void DuelSkill::FilterColor(int colorFilter, const FieldTable& field) {
       occupied += DuelRules::OccupiedColumns(s, field);
       if (occupied > 3) Flags.field[s] &= static_cast<uint16_t>(~TargetFlags::ColumnBits(end));
     }
-  } else {
+  } else if (colorFilter > 20) {
     for (int s = 0; s < SIDE_COUNT; ++s) Flags.field[s] = 0;
   }
-  DropOffField();
+  if (ColorPlaceFilter(colorFilter).fieldOnly) DropOffField();
 }
 
 // Side 1 first, then side 0; only the first column of the scan that holds a unit keeps its flags.
