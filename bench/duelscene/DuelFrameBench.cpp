@@ -140,3 +140,25 @@ void BM_BusiestDuelFrameSort(benchmark::State& state) {
 BENCHMARK(BM_BusiestDuelFrameSort)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The cycle's slowest frame to draw, its list rasterised alone: the same pixels every
+// iteration, whatever the number of iterations.
+void BM_BusiestDuelFramePixels(benchmark::State& state) {
+  constexpr int kSlowestFrame = 22;  // frames into the cycle, measured
+  engine::Harness h;
+  DuelScene* duel = startDuel(h);
+  fillFields(h, duel);
+  // A whole cycle first: the last one's hits are still flying, as when the frames run on.
+  playEffects(duel);
+  h.step(kEffectEvery);
+  playEffects(duel);
+  h.step(kSlowestFrame);
+  const engine::DrawList frame = h.lastDrawList();
+  engine::OffscreenRenderer pixels(engine::Rgb{24, 28, 44});
+  for (auto _ : state) {
+    pixels.render(frame, h.stage().view());
+    benchmark::DoNotOptimize(pixels.frame());
+  }
+  state.counters["commands"] = double(frame.size());
+}
+BENCHMARK(BM_BusiestDuelFramePixels)->Unit(benchmark::kMicrosecond);

@@ -122,12 +122,16 @@ void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
   }
   const TexelBounds bounds(c.texture->bitmap(), c.source);
   if (bounds.empty()) return;
-  // The magnified path prepares every source texel first, which pays only when the texels
-  // are no more than the pixels drawn: a large texture mostly clipped away goes pixel by pixel.
+  // The turned mask and magnified paths prepare every source texel first, which pays only when
+  // the texels are no more than the pixels drawn: a large texture mostly clipped away goes
+  // pixel by pixel.
   const double texels = double(bounds.maxX - bounds.minX + 1) * double(bounds.maxY - bounds.minY + 1);
   const double pixels = double(std::max(0.f, std::min(q.maxX, float(frame_.width())) - std::max(q.minX, 0.f))) *
                         double(std::max(0, y1 - y0));
-  if (!q.unrotated() && magnified(q, c.source) && texels <= pixels) {
+  const bool prepared = texels <= pixels;
+  if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds)) {
+    drawTurnedMask(frame_, q, y0, y1, c, bounds);
+  } else if (!q.unrotated() && prepared && magnified(q, c.source)) {
     drawMagnified(frame_, q, y0, y1, c, bounds);
   } else if (q.unrotated()) {
     drawUnrotated(frame_, q, y0, y1, c, bounds);

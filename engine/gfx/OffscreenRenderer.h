@@ -7,7 +7,8 @@
 // scale 1 take their texels as they are, other unrotated ones resample each
 // texture row once, magnified turned ones step each texel cell's surface
 // along the row; white textures (glows, particles) sample only their
-// coverage. Edges are not anti-aliased.
+// coverage, turned ones four pixels at a time from their cells' surfaces.
+// Edges are not anti-aliased.
 #include "engine/base/Rgb.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/DrawList.h"

@@ -162,6 +162,9 @@ struct FrameQuad {
 // White, opaque and blended normally: texels land as they are.
 inline bool plainTint(const DrawCommand& c) { return c.colour == Rgba(255, 255, 255, 255) && c.blend == BlendMode::Normal; }
 
+// A white texture in any other tint: only its coverage need be sampled.
+inline bool tintedMask(const DrawCommand& c) { return !plainTint(c) && c.texture->whiteMask(); }
+
 inline uint8_t* pixelAt(Bitmap& frame, int x, int y) {
   return frame.data() + (size_t(y) * size_t(frame.width()) + size_t(x)) * 4;
 }
@@ -204,6 +207,12 @@ bool magnified(const FrameQuad& q, const Rect2& src);
 // Turned and magnified: texel cells as bilinear surfaces.
 void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
                    const TexelBounds& bounds);
+// A turned white mask in its tint: the texels' coverages made into cell
+// surfaces first, so worth it while they are no more than the pixels drawn;
+// `turnedMaskFits` says whether the cells can be indexed at all.
+bool turnedMaskFits(const TexelBounds& bounds);
+void drawTurnedMask(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                    const TexelBounds& bounds);
 // Turned or sheared at any other scale: a bilinear fetch per pixel.
 void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
                      const TexelBounds& bounds);

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/gfx/MaskBlend.h"
 #include "engine/gfx/OffscreenRendererInternal.h"
 
 namespace engine::offscreen {
@@ -175,77 +176,6 @@ void scaledAlphas(const uint8_t* texels, size_t n, float scale, float* out) {
   for (; i < n; ++i) out[i] = float(texels[i * 4 + 3]) * scale;
 }
 
-// Pixels of the tint in coverages 0..255 (already times the tint's alpha).
-// Blended normally, each channel is (tint c + d (255 - c)) / 255 for the
-// coverage rounded, in integers, four pixels at a time; the frame stays
-// opaque. Added, the coverage is kept whole: added layers pile up, and so
-// would their rounding.
-class MaskBlend {
- public:
-  MaskBlend(Rgba tint, BlendMode mode)
-      : tint_(tint),
-        added_(Lanes{float(tint.r), float(tint.g), float(tint.b), 255.f} * (1.f / 255.f)),
-        additive_(mode == BlendMode::Additive) {}
-
-  void row(uint8_t* out, const float* above, const float* below, float fy, int n) const {
-    if (additive_) {
-      for (int i = 0; i < n; ++i) {
-        const float c = above[i] + (below[i] - above[i]) * fy;
-        if (c > 0) addTinted(out + i * 4, added_ * c);
-      }
-      return;
-    }
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 weight = _mm_set1_ps(fy), half = _mm_set1_ps(0.5f);
-    for (; i + 4 <= n; i += 4) {
-      const __m128 a = _mm_loadu_ps(above + i), b = _mm_loadu_ps(below + i);
-      const __m128i c = _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)), half));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) == 0xFFFF) continue;
-      four(out + i * 4, c);
-    }
-#endif
-    for (; i < n; ++i) one(out + i * 4, int(above[i] + (below[i] - above[i]) * fy + 0.5f));
-  }
-
- private:
-  inline void one(uint8_t* out, int c) const {
-    if (c <= 0) return;
-    const uint8_t tint[3] = {tint_.r, tint_.g, tint_.b};
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t sum = tint[i] * uint32_t(c) + out[i] * uint32_t(255 - c) + 128;
-      out[i] = uint8_t((sum + (sum >> 8)) >> 8);
-    }
-    out[3] = 255;
-  }
-
-#if defined(__SSE2__)
-  // Two pixels' coverages, each in four lanes, over their two pixels.
-  inline __m128i mixTwo(__m128i coverage, __m128i d) const {
-    const __m128i tint = _mm_setr_epi16(tint_.r, tint_.g, tint_.b, 0, tint_.r, tint_.g, tint_.b, 0);
-    const __m128i sum = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(tint, coverage),
-                      _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), coverage))),
-        _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-  }
-
-  inline void four(uint8_t* out, __m128i coverages) const {
-    const __m128i zero = _mm_setzero_si128(), alphas = _mm_set1_epi32(int32_t(0xFF000000u));
-    const __m128i narrow = _mm_packs_epi32(coverages, coverages);
-    const __m128i pairs = _mm_unpacklo_epi16(narrow, narrow);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    const __m128i low = mixTwo(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(d, zero));
-    const __m128i high = mixTwo(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(d, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(low, high), alphas));
-  }
-#endif
-
-  Rgba tint_;
-  Lanes added_;
-  bool additive_;
-};
-
 }  // namespace
 
 // Every column samples the same texels on every row, so the
@@ -273,7 +203,7 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
     for (size_t i = 0; i < n; ++i) out[i] = premultiplied(t + i * 4) * k.k;
   };
   std::optional<ResampledRows<Lanes, decltype(tinted)>> resampled;
-  const bool mask = !plain && c.texture->whiteMask();
+  const bool mask = tintedMask(c);
   const float coverage = float(c.colour.a) * (1.f / 255.f);
   auto covered = [coverage](const uint8_t* t, size_t n, float* out) { scaledAlphas(t, n, coverage, out); };
   std::optional<ResampledRows<float, decltype(covered)>> coverages;

@@ -1,11 +1,13 @@
-// The off-screen renderer's turned quads: magnified ones cell by cell, the
-// others by a bilinear fetch per pixel.
+// The off-screen renderer's turned quads: white masks from their cells'
+// coverage surfaces, other magnified ones cell by cell, the rest by a
+// bilinear fetch per pixel.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "engine/gfx/MaskBlend.h"
 #include "engine/gfx/OffscreenRendererInternal.h"
 
 namespace engine::offscreen {
@@ -72,7 +74,7 @@ void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Dr
                      const TexelBounds& bounds) {
   const BlendMode mode = c.blend;
   const bool plain = plainTint(c);
-  if (!plain && c.texture->whiteMask()) {
+  if (tintedMask(c)) {
     const Lanes tint = Lanes{float(c.colour.r), float(c.colour.g), float(c.colour.b), 255.f} * (1.f / 255.f);
     // The mixed alphas carry two 8-bit weights.
     const float coverage = float(c.colour.a) / (255.f * 65536.f);
@@ -184,11 +186,15 @@ bool magnified(const FrameQuad& q, const Rect2& src) {
   return std::all_of(std::begin(steps), std::end(steps), [](float s) { return std::fabs(s) <= 0.5f; });
 }
 
-// Magnified: cell by cell along each row, the bilinear surface stepped by its
-// forward differences, f(x + 1) = f(x) + d1 and d1 += d2.
-void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                   const TexelBounds& bounds) {
-  const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
+namespace {
+
+// Each row's pixels among the texture's cells, indexed from (minX - 1, minY - 1)
+// in 16.16 fixed point: `paint(out, n, tx, ty, dtx, dty)` from the row's first
+// pixel at (tx, ty), stepping by (dtx, dty). A row may start outside the
+// cells; an edge cell is flat across its clamped side.
+template <typename Paint>
+void walkCells(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c, const TexelBounds& bounds,
+               const Paint& paint) {
   const Rect2& src = c.source;
   const float originX = src.x - 0.5f - float(bounds.minX - 1), originY = src.y - 0.5f - float(bounds.minY - 1);
   auto fixed = [](float v) { return int32_t(roundedFixed(v)); };
@@ -196,16 +202,25 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   int x0, x1;
   for (int y = y0; y < y1; ++y) {
     if (!q.row(y, frame.width(), m, x0, x1)) continue;
-    // Texture rows run from the top, the quad's v from the bottom. A row may start outside
-    // the cells: the cell index is clamped pixel by pixel, and an edge cell is flat across it.
-    int32_t tx = fixed(originX + m.u(x0) * src.w);
-    int32_t ty = fixed(originY + (1 - m.v(x0)) * src.h);
-    const int32_t dtx = fixed(m.du * src.w), dty = fixed(-m.dv * src.h);
+    // Texture rows run from the top, the quad's v from the bottom.
+    paint(pixelAt(frame, x0, y), x1 - x0, fixed(originX + m.u(x0) * src.w), fixed(originY + (1 - m.v(x0)) * src.h),
+          fixed(m.du * src.w), fixed(-m.dv * src.h));
+  }
+}
+
+}  // namespace
+
+// Magnified: cell by cell along each row, the bilinear surface stepped by its
+// forward differences, f(x + 1) = f(x) + d1 and d1 += d2. The cell index is
+// clamped pixel by pixel.
+void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds) {
+  const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
+  walkCells(frame, q, y0, y1, c, bounds, [&](uint8_t* out, int n, int32_t tx, int32_t ty, int32_t dtx, int32_t dty) {
     const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
     const CellSteps acrossX(dtx), acrossY(dty);
-    uint8_t* out = pixelAt(frame, x0, y);
-    for (int x = x0; x < x1;) {
-      const int n = std::min({x1 - x, acrossX.pixels(tx), acrossY.pixels(ty)});
+    for (int x = 0; x < n;) {
+      const int run = std::min({n - x, acrossX.pixels(tx), acrossY.pixels(ty)});
       const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
       if (const Patches::Patch* p = patches.at(i, j)) {
         const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
@@ -213,17 +228,141 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
         Lanes d1 = p->b * dx + p->c * dy + p->d * (fx * dy + fy * dx + dx * dy);
         const Lanes d2 = p->d * (2 * dx * dy);
         if (c.blend == BlendMode::Additive) {
-          for (int k = 0; k < n; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
+          for (int k = 0; k < run; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
         } else {
-          for (int k = 0; k < n; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
+          for (int k = 0; k < run; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
         }
       }
-      x += n;
-      out += n * 4;
-      tx += n * dtx;
-      ty += n * dty;
+      x += run;
+      out += run * 4;
+      tx += run * dtx;
+      ty += run * dty;
+    }
+  });
+}
+
+
+namespace {
+
+// A white mask's coverages 0..255 over its cells, each as the bilinear
+// surface a + b fx + c fy + d fx fy between four neighbouring texels, laid
+// out as four floats a cell. Cells are indexed as `Patches` are, from
+// (minX - 1, minY - 1), so the edge cells are flat across their clamped side.
+class CoverageCells {
+ public:
+  CoverageCells(const Bitmap& bmp, const TexelBounds& bounds, float scale)
+      : columns_(bounds.maxX - bounds.minX + 2), rows_(bounds.maxY - bounds.minY + 2) {
+    const int w = columns_ - 1, h = rows_ - 1;
+    std::vector<float> texels(size_t(w) * size_t(h));
+    const size_t stride = size_t(bmp.width()) * 4;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = bmp.data() + size_t(bounds.minY + y) * stride + size_t(bounds.minX) * 4 + 3;
+      for (int x = 0; x < w; ++x) texels[size_t(y * w + x)] = float(row[x * 4]) * scale;
+    }
+    cells_.resize(size_t(columns_) * size_t(rows_) * 4);
+    float* cell = cells_.data();
+    for (int j = 0; j < rows_; ++j) {
+      const float* above = &texels[size_t(std::max(j - 1, 0) * w)];
+      const float* below = &texels[size_t(std::min(j, h - 1) * w)];
+      for (int i = 0; i < columns_; ++i, cell += 4) {
+        const int x0 = std::max(i - 1, 0), x1 = std::min(i, w - 1);
+        const float p00 = above[x0], p10 = above[x1], p01 = below[x0], p11 = below[x1];
+        cell[0] = p00;
+        cell[1] = p10 - p00;
+        cell[2] = p01 - p00;
+        cell[3] = p11 - p10 - p01 + p00;
+      }
     }
   }
+
+  // Cell coordinates go in 16.16 fixed point with room to spare and indices in
+  // 16 bits: false for a source too large for them.
+  static bool fits(const TexelBounds& bounds) {
+    return bounds.maxX - bounds.minX + 2 < 16384 && bounds.maxY - bounds.minY + 2 < 16384;
+  }
+
+  // Blends n pixels from (tx, ty), stepping by (dtx, dty), in `blend`. The
+  // cell indices move linearly, so when the first and last pixels' cells are
+  // inside, every pixel's is and none needs clamping.
+  void blendRow(int32_t tx, int32_t ty, int32_t dtx, int32_t dty, int n, uint8_t* out, const MaskBlend& blend) const {
+    const int32_t lastX = tx + (n - 1) * dtx, lastY = ty + (n - 1) * dty;
+    if (inside(tx >> 16, columns_) && inside(lastX >> 16, columns_) && inside(ty >> 16, rows_) &&
+        inside(lastY >> 16, rows_)) {
+      walk<false>(tx, ty, dtx, dty, n, out, blend);
+    } else {
+      walk<true>(tx, ty, dtx, dty, n, out, blend);
+    }
+  }
+
+ private:
+  static bool inside(int32_t i, int count) { return i >= 0 && i < count; }
+
+#if defined(__SSE2__)
+  // v kept within [0, hi].
+  static __m128i clamped(__m128i v, int hi) {
+    v = _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_set1_epi32(-1)));
+    const __m128i top = _mm_set1_epi32(hi), over = _mm_cmpgt_epi32(v, top);
+    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
+  }
+#endif
+
+  template <bool kClamp>
+  void walk(int32_t tx, int32_t ty, int32_t dtx, int32_t dty, int n, uint8_t* out, const MaskBlend& blend) const {
+    int k = 0;
+#if defined(__SSE2__)
+    __m128i x = _mm_setr_epi32(tx, tx + dtx, tx + 2 * dtx, tx + 3 * dtx);
+    __m128i y = _mm_setr_epi32(ty, ty + dty, ty + 2 * dty, ty + 3 * dty);
+    const __m128i stepX = _mm_set1_epi32(4 * dtx), stepY = _mm_set1_epi32(4 * dty);
+    const __m128i fraction = _mm_set1_epi32(0xFFFF), columns = _mm_set1_epi32(columns_);
+    const __m128 perUnit = _mm_set1_ps(1.f / 65536.f);
+    for (; k + 4 <= n; k += 4, x = _mm_add_epi32(x, stepX), y = _mm_add_epi32(y, stepY)) {
+      __m128i i = _mm_srai_epi32(x, 16), j = _mm_srai_epi32(y, 16);
+      if (kClamp) {
+        i = clamped(i, columns_ - 1);
+        j = clamped(j, rows_ - 1);
+      }
+      alignas(16) int32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi32(_mm_madd_epi16(j, columns), i));
+      __m128 a = _mm_loadu_ps(&cells_[size_t(index[0]) * 4]), b = _mm_loadu_ps(&cells_[size_t(index[1]) * 4]);
+      __m128 c = _mm_loadu_ps(&cells_[size_t(index[2]) * 4]), d = _mm_loadu_ps(&cells_[size_t(index[3]) * 4]);
+      _MM_TRANSPOSE4_PS(a, b, c, d);
+      const __m128 fx = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(x, fraction)), perUnit);
+      const __m128 fy = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(y, fraction)), perUnit);
+      blend.four(out + k * 4,
+                 _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(b, fx)), _mm_mul_ps(_mm_add_ps(c, _mm_mul_ps(d, fx)), fy)));
+    }
+    tx += k * dtx;
+    ty += k * dty;
+#endif
+    for (; k < n; ++k, tx += dtx, ty += dty) {
+      int i = tx >> 16, j = ty >> 16;
+      if (kClamp) {
+        i = std::clamp(i, 0, columns_ - 1);
+        j = std::clamp(j, 0, rows_ - 1);
+      }
+      const float* cell = &cells_[(size_t(j) * size_t(columns_) + size_t(i)) * 4];
+      const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
+      blend.one(out + k * 4, cell[0] + cell[1] * fx + (cell[2] + cell[3] * fx) * fy);
+    }
+  }
+
+  int columns_, rows_;
+  std::vector<float> cells_;
+};
+
+}  // namespace
+
+bool turnedMaskFits(const TexelBounds& bounds) { return CoverageCells::fits(bounds); }
+
+// Each pixel's coverage is worked out on its own from its cell's surface
+// and blended in the tint, four pixels at a time.
+void drawTurnedMask(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                    const TexelBounds& bounds) {
+  const CoverageCells cells(c.texture->bitmap(), bounds, float(c.colour.a) * (1.f / 255.f));
+  const MaskBlend blend(c.colour, c.blend);
+  walkCells(frame, q, y0, y1, c, bounds, [&](uint8_t* out, int n, int32_t tx, int32_t ty, int32_t dtx, int32_t dty) {
+    cells.blendRow(tx, ty, dtx, dty, n, out, blend);
+  });
 }
 
 }  // namespace engine::offscreen

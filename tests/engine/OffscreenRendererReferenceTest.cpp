@@ -239,6 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"MaskRotatedMinifiedNormal", 23.1f, 17.2f, -2.0f, true, kWhole, kTint,
                            BlendMode::Normal, true, true},
                       Case{"MaskRotatedFaint", 88.3f, 91.6f, -0.4f, false, kPart, {90, 255, 30, 2},
+                           BlendMode::Additive, false, true},
+                      Case{"MaskRotatedNormal", 88.3f, 91.6f, -2.6f, false, kPart, kTint, BlendMode::Normal, false,
+                           true},
+                      Case{"MaskRotatedSlightlyLarger", 47.2f, 31.3f, 2.2f, true, kWhole, kTint,
+                           BlendMode::Additive, false, true},
+                      Case{"MaskRotatedSourceBeforeTheTexture", 90.5f, 70.3f, 0.7f, false, {-6, -5, 18, 14}, kTint,
+                           BlendMode::Normal, false, true},
+                      Case{"MaskRotatedSourcePastTheTexture", 80.1f, 70.3f, 3.0f, false, {30, 20, 16, 14}, kTint,
                            BlendMode::Additive, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
