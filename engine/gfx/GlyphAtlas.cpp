@@ -1,7 +1,6 @@
 #include "engine/gfx/GlyphAtlas.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
@@ -19,11 +18,7 @@ GlyphAtlas::Slot GlyphAtlas::add(const Bitmap& pixels) {
     x_ = shelfHeight_ = 0;
   }
   if (y_ + h > kPageSize) newPage();
-  Texture& page = *pages_.back();
-  Bitmap& dst = page.editPixels();
-  for (int row = 0; row < h; ++row)
-    std::memcpy(dst.data() + (size_t(y_ + row) * kPageSize + size_t(x_)) * 4, pixels.data() + size_t(row) * size_t(w) * 4,
-                size_t(w) * 4);
+  pages_.back()->paste(pixels, x_, y_);
   Slot slot{pages_.back(), {float(x_), float(y_), float(w), float(h)}};
   x_ += w + kGutter;
   shelfHeight_ = std::max(shelfHeight_, h);

@@ -17,14 +17,20 @@ class Texture : public RefCounted {
   static Texture* create(Bitmap bitmap, std::string key = "");
 
   const Bitmap& bitmap() const { return bitmap_; }
-  // For pixels that grow after upload (a glyph atlas): drops the uploaded
-  // copy, so the backend uploads the texture again when it next draws it.
+  // For pixels edited after upload: drops the uploaded copy, so the backend
+  // uploads the texture again when it next draws it, and what was worked out
+  // from the pixels.
   Bitmap& editPixels() {
     backendData_.reset();
     whiteMask_.reset();
     opaque_.reset();
     return bitmap_;
   }
+  // Edits the pixels by copying others in, top-left at (x, y), where they fit
+  // whole (a glyph joining an atlas page). Whether the texture is a white mask
+  // or opaque stays known where the copied pixels alone tell it, so growing a
+  // page does not mean looking at all of it again.
+  void paste(const Bitmap& pixels, int x, int y);
   // The bitmap's whiteMask(), worked out once.
   bool whiteMask() const {
     if (!whiteMask_) whiteMask_ = bitmap_.whiteMask();

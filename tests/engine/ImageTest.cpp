@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Assets.h"
 #include "engine/base/LogCapture.h"
 #include "engine/gfx/FrameAtlas.h"
@@ -54,6 +56,50 @@ TEST(Texture, IsAWhiteMaskUntilAColouredPixelIsDrawnIntoIt) {
   EXPECT_FALSE(texture->whiteMask()) << "edited pixels are looked at again";
   EXPECT_TRUE(Bitmap(2, 2, {255, 255, 255, 255}).whiteMask());
   EXPECT_FALSE(Bitmap(2, 2, {255, 0, 0, 255}).whiteMask());
+}
+
+// A 4x4 texture of one colour, perhaps with one odd pixel at (1, 1), gets a 2x2
+// paste over (1, 1)..(2, 2); what it knew before or not, it then tells what
+// its pixels are.
+TEST(Texture, APasteTellsWhatThePixelsAreWithoutLosingWhatItKnew) {
+  constexpr Rgba kClear{0, 0, 0, 0}, kInk{255, 255, 255, 160}, kWhite{255, 255, 255, 255}, kRed{200, 0, 0, 255};
+  struct Case {
+    const char* what;
+    Rgba fill;
+    std::optional<Rgba> odd;
+    Rgba pasted;
+    bool whiteMask;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"a white glyph on a clear page", kClear, {}, kInk, true, false},
+      {"a coloured glyph on a clear page", kClear, {}, {255, 200, 255, 160}, false, false},
+      {"a white glyph beside a coloured one", kClear, kRed, kInk, true, false},  // the coloured one is pasted over
+      {"a white glyph on a page with a coloured pixel left", kRed, {}, kInk, false, false},
+      {"an opaque glyph on a clear page", kClear, {}, kWhite, true, false},
+      {"an opaque glyph over the one clear pixel", kWhite, kClear, kWhite, true, true},
+      {"an opaque white glyph on an opaque red page", kRed, {}, kWhite, false, true},
+      {"a glyph with clear pixels on an opaque page", kWhite, {}, kInk, true, false},
+  };
+  for (const Case& c : cases) {
+    for (bool askedBefore : {false, true}) {
+      Bitmap page(4, 4, c.fill);
+      if (c.odd) page.setPixel(1, 1, *c.odd);
+      RcPtr<Texture> texture = Texture::create(page);
+      if (askedBefore) {
+        texture->whiteMask();
+        texture->opaque();
+      }
+      texture->paste(Bitmap(2, 2, c.pasted), 1, 1);
+      EXPECT_EQ(texture->whiteMask(), c.whiteMask) << c.what << (askedBefore ? ", asked before" : "");
+      EXPECT_EQ(texture->opaque(), c.opaque) << c.what << (askedBefore ? ", asked before" : "");
+    }
+  }
+  RcPtr<Texture> texture = Texture::create(Bitmap(4, 4));
+  texture->paste(Bitmap(2, 2, kRed), 2, 1);
+  EXPECT_EQ(texture->bitmap().pixel(3, 2), kRed);
+  EXPECT_EQ(texture->bitmap().pixel(1, 2), kClear);
+  EXPECT_EQ(texture->bitmap().pixel(3, 3), kClear);
 }
 
 TEST(TextureStore, KeysLoadsAndPurges) {
