@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "engine/gfx/OffscreenRendererInternal.h"
+#include "engine/gfx/RasterBands.h"
 
 namespace engine {
 
@@ -78,24 +82,36 @@ const Bitmap& OffscreenRenderer::frame() {
   return frame_;
 }
 
-void OffscreenRenderer::rasterise() {
-  dirty_ = false;
-  Size2 size = view_.frameSize();
-  int w = std::max(1, int(std::lround(size.w))), h = std::max(1, int(std::lround(size.h)));
-  if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h);
-  // An opaque backdrop over the whole frame leaves nothing of the clear.
-  if (list_.commands().empty() || !hidesFrame(list_.commands().front(), view_, w, h)) frame_.fill(Rgba(clear_, 255));
-  for (const DrawCommand& c : list_.commands()) drawQuad(c, view_);
-}
+namespace offscreen {
 
-void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
-  if (c.colour.a == 0) return;
+namespace {
+
+// Rows of a band: enough bands for the threads to even out their costs, few
+// enough that a quad is seldom prepared again for many of them.
+constexpr int kBandRows = 48;
+// Frames of fewer pixels are drawn on the calling thread alone.
+constexpr int kBandedPixels = 256 * 256;
+
+enum class QuadPath { Solid, TurnedMask, Magnified, Unrotated, Transformed };
+
+// A command in frame pixels with the rows it covers and the way it is drawn,
+// worked out once for every band.
+struct PreparedQuad {
+  const DrawCommand* command;
+  FrameQuad quad;
+  TexelBounds bounds;
+  int y0, y1;
+  QuadPath path;
+};
+
+std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, const Bitmap& frame) {
+  if (c.colour.a == 0) return std::nullopt;
   FrameQuad q;
   q.o = view.designToView(c.corners[0]);
   q.eu = view.designToView(c.corners[1]) - q.o;
   q.ev = view.designToView(c.corners[3]) - q.o;
   q.det = q.eu.x * q.ev.y - q.eu.y * q.ev.x;
-  if (std::fabs(q.det) < 1e-6f) return;
+  if (std::fabs(q.det) < 1e-6f) return std::nullopt;
 
   q.minX = q.maxX = q.o.x;
   q.minY = q.maxY = q.o.y;
@@ -114,30 +130,85 @@ void OffscreenRenderer::drawQuad(const DrawCommand& c, const View& view) {
     q.minY = std::max(q.minY, a.y);
     q.maxY = std::min(q.maxY, b.y);
   }
-  int y0 = std::max(0, int(std::floor(q.minY))), y1 = std::min(frame_.height(), int(std::ceil(q.maxY)));
-
-  if (!c.texture) {
-    drawSolid(frame_, q, y0, y1, c);
-    return;
-  }
+  const int y0 = std::max(0, int(std::floor(q.minY))), y1 = std::min(frame.height(), int(std::ceil(q.maxY)));
+  if (y0 >= y1) return std::nullopt;
+  if (!c.texture) return PreparedQuad{&c, q, {}, y0, y1, QuadPath::Solid};
   const TexelBounds bounds(c.texture->bitmap(), c.source);
-  if (bounds.empty()) return;
+  if (bounds.empty()) return std::nullopt;
+  // The texture's flags are worked out here, once, for the bands to read.
+  c.texture->whiteMask();
   // The turned mask and magnified paths prepare every source texel first, which pays only when
   // the texels are no more than the pixels drawn: a large texture mostly clipped away goes
   // pixel by pixel.
   const double texels = double(bounds.maxX - bounds.minX + 1) * double(bounds.maxY - bounds.minY + 1);
-  const double pixels = double(std::max(0.f, std::min(q.maxX, float(frame_.width())) - std::max(q.minX, 0.f))) *
-                        double(std::max(0, y1 - y0));
+  const double pixels = double(std::max(0.f, std::min(q.maxX, float(frame.width())) - std::max(q.minX, 0.f))) *
+                        double(y1 - y0);
   const bool prepared = texels <= pixels;
+  QuadPath path = QuadPath::Transformed;
   if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds)) {
-    drawTurnedMask(frame_, q, y0, y1, c, bounds);
+    path = QuadPath::TurnedMask;
   } else if (!q.unrotated() && prepared && magnified(q, c.source)) {
-    drawMagnified(frame_, q, y0, y1, c, bounds);
+    path = QuadPath::Magnified;
   } else if (q.unrotated()) {
-    drawUnrotated(frame_, q, y0, y1, c, bounds);
-  } else {
-    drawTransformed(frame_, q, y0, y1, c, bounds);
+    path = QuadPath::Unrotated;
   }
+  return PreparedQuad{&c, q, bounds, y0, y1, path};
+}
+
+// The quad's rows within [top, bottom). Each band works on its own copy of the
+// quad, which keeps what it learns of its rows.
+void drawRows(Bitmap& frame, const PreparedQuad& p, int top, int bottom) {
+  const int y0 = std::max(p.y0, top), y1 = std::min(p.y1, bottom);
+  if (y0 >= y1) return;
+  const FrameQuad q = p.quad;
+  const DrawCommand& c = *p.command;
+  switch (p.path) {
+    case QuadPath::Solid: return drawSolid(frame, q, y0, y1, c);
+    case QuadPath::TurnedMask: return drawTurnedMask(frame, q, y0, y1, c, p.bounds);
+    case QuadPath::Magnified: return drawMagnified(frame, q, y0, y1, c, p.bounds);
+    case QuadPath::Unrotated: return drawUnrotated(frame, q, y0, y1, c, p.bounds);
+    case QuadPath::Transformed: return drawTransformed(frame, q, y0, y1, c, p.bounds);
+  }
+}
+
+void fillRows(Bitmap& frame, Rgba colour, int top, int bottom) {
+  const uint8_t pixel[4] = {colour.r, colour.g, colour.b, colour.a};
+  uint8_t* out = pixelAt(frame, 0, top);
+  const size_t count = size_t(bottom - top) * size_t(frame.width());
+  for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, pixel, 4);
+}
+
+}  // namespace
+
+}  // namespace offscreen
+
+OffscreenRenderer::OffscreenRenderer(Rgb clear, int workers)
+    : clear_(clear), workers_(workers < 0 ? RasterBands::workersFor(std::thread::hardware_concurrency()) : workers) {}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+void OffscreenRenderer::rasterise() {
+  dirty_ = false;
+  Size2 size = view_.frameSize();
+  int w = std::max(1, int(std::lround(size.w))), h = std::max(1, int(std::lround(size.h)));
+  if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h);
+  // An opaque backdrop over the whole frame leaves nothing of the clear.
+  const bool clear = list_.commands().empty() || !hidesFrame(list_.commands().front(), view_, w, h);
+  std::vector<PreparedQuad> quads;
+  quads.reserve(list_.commands().size());
+  for (const DrawCommand& c : list_.commands()) {
+    if (std::optional<PreparedQuad> p = prepare(c, view_, frame_)) quads.push_back(*p);
+  }
+  auto drawBand = [&](int top, int bottom) {
+    if (clear) fillRows(frame_, Rgba(clear_, 255), top, bottom);
+    for (const PreparedQuad& p : quads) drawRows(frame_, p, top, bottom);
+  };
+  if (workers_ == 0 || w * h < kBandedPixels) {
+    drawBand(0, h);
+    return;
+  }
+  if (!bands_) bands_ = std::make_unique<RasterBands>(workers_);
+  bands_->run((h + kBandRows - 1) / kBandRows, [&](int band) { drawBand(band * kBandRows, std::min(h, (band + 1) * kBandRows)); });
 }
 
 bool OffscreenRenderer::screenshot(const std::string& path) { return frame().savePng(path); }

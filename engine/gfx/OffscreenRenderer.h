@@ -8,7 +8,10 @@
 // texture row once, magnified turned ones step each texel cell's surface
 // along the row; white textures (glows, particles) sample only their
 // coverage, turned ones four pixels at a time from their cells' surfaces.
-// Edges are not anti-aliased.
+// Edges are not anti-aliased. Large frames are drawn in bands of rows on a
+// few threads, with the same pixels as on one.
+#include <memory>
+
 #include "engine/base/Rgb.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/DrawList.h"
@@ -17,11 +20,14 @@
 
 namespace engine {
 
-struct DrawCommand;
+class RasterBands;
 
 class OffscreenRenderer : public Renderer {
  public:
-  explicit OffscreenRenderer(Rgb clear = Rgb::black()) : clear_(clear) {}
+  // `workers` threads beside the caller draw large frames in bands; by
+  // default as many as the machine's cores give (RasterBands::workersFor).
+  explicit OffscreenRenderer(Rgb clear = Rgb::black(), int workers = -1);
+  ~OffscreenRenderer() override;
 
   void render(const DrawList& list, const View& view) override;
   bool screenshot(const std::string& path) override;
@@ -31,9 +37,10 @@ class OffscreenRenderer : public Renderer {
 
  private:
   void rasterise();
-  void drawQuad(const DrawCommand& c, const View& view);
 
   Rgb clear_;
+  int workers_;
+  std::unique_ptr<RasterBands> bands_;
   DrawList list_;
   View view_;
   bool dirty_ = false;

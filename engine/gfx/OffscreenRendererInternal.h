@@ -20,13 +20,14 @@ namespace engine::offscreen {
 // The source rectangle's texels that taps may reach: neighbouring frames of
 // a sheet never bleed in.
 struct TexelBounds {
+  TexelBounds() = default;
   TexelBounds(const Bitmap& bmp, const Rect2& src)
       : minX(std::max(0, int(src.x))),
         minY(std::max(0, int(src.y))),
         maxX(std::min(bmp.width(), int(std::ceil(src.maxX()))) - 1),
         maxY(std::min(bmp.height(), int(std::ceil(src.maxY()))) - 1) {}
   bool empty() const { return maxX < minX || maxY < minY; }
-  int minX, minY, maxX, maxY;
+  int minX = 0, minY = 0, maxX = -1, maxY = -1;
 };
 
 // Narrows [lo, hi) to the x where base + slope * x lies in [0, 1).
