@@ -14,10 +14,12 @@ namespace {
 constexpr int DUELS = 2000;
 constexpr int MAX_TURNS = 300;
 
-// Every field of every skill event the live board presents, in order, feeds one FNV-1a digest.
+// Every field of every skill event and every hit the live board presents, in order, feeds one
+// FNV-1a digest.
 struct SkillEventDigest : DuelPresenter {
   uint64_t value = 1469598103934665603ull;
   int events = 0;
+  int hits = 0;
   void Add(int64_t word) {
     for (int i = 0; i < 8; ++i, word >>= 8) {
       value ^= static_cast<uint8_t>(word);
@@ -39,11 +41,21 @@ struct SkillEventDigest : DuelPresenter {
     AddSeconds(e.delay);
     AddSeconds(e.seconds);
   }
+  void OnHit(const HitEvent& e) override {
+    ++hits;
+    for (int v : {e.attackerSide, e.attackerCard, e.defenderSide, e.card, e.index, e.level, e.step, e.stone, e.color}) {
+      Add(static_cast<int64_t>(v));
+    }
+    Add(static_cast<int64_t>(e.from));
+    for (bool b : {e.destroyed, e.viaDeck}) Add(static_cast<int64_t>(b));
+    AddSeconds(e.delay);
+    AddSeconds(e.flight);
+  }
 };
 
-// The computer's simulations run skills unpresented; the live duel's skills must still present
-// every effect and hit with every detail. The value was taken before the simulations stopped
-// building events.
+// The computer's simulations run skills and attacks unpresented; the live duel must still
+// present every skill effect and every hit with every detail. The value was taken before the
+// simulations stopped building events.
 TEST(SkillEventDigestTest, LiveSkillsPresentEveryEventAsBefore) {
   const DuelUnitTable units = content::Units();
   SkillEventDigest digest;
@@ -62,7 +74,9 @@ TEST(SkillEventDigestTest, LiveSkillsPresentEveryEventAsBefore) {
   }
   DuelUtils::DestroyInstance();
   EXPECT_GT(digest.events, 20 * DUELS);
-  EXPECT_EQ(digest.value, 0x302ab85285ff77bdull) << std::hex << digest.value << " over " << std::dec << digest.events;
+  EXPECT_GT(digest.hits, 20 * DUELS);
+  EXPECT_EQ(digest.value, 0x95c165a4d5972fbbull)
+      << std::hex << digest.value << " over " << std::dec << digest.events << " events and " << digest.hits << " hits";
 }
 
 }  // namespace
