@@ -60,9 +60,10 @@ int FieldScore(const int* w, const SideWeights& at, int side, const CardTable& c
   return score;
 }
 
-// The list takes the other's cards. The computer's lists differ from their sources by a few
-// cards, so the storage is kept and the ints are copied as they are, without the general
-// assignment's set-up.
+// The list takes the other's cards. Assignment gives the same list and keeps the storage too,
+// but it is a call that chooses between growing, shrinking and reallocating, and copies by
+// memmove, in two parts when the list grows; the search copies a few lists per simulation,
+// and this copy takes fewer instructions.
 void CopyList(std::vector<int>& to, const std::vector<int>& from) {
   to.resize(from.size());
   if (!from.empty()) std::memcpy(to.data(), from.data(), from.size() * sizeof(int));
