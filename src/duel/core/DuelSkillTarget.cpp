@@ -87,7 +87,7 @@ bool PassesState(const UnitState& u, int filter) {
 // An entry is numbered once per user card and decision; another card's search with the same
 // key may have its number already.
 int DuelSkill::NumberEntry(int side, int card, const _SKILL_VALUE& entry, const UnitState& user) {
-  const int id = memo_->IdOf(MemoKey(side, card, user, entry), ReachOf(entry));
+  const int id = memo_->IdOf(MemoKey(side, card, user, entry), [&] { return ReachOf(entry); });
   memo_->RememberEntryId(side, card, EntryIndex(entry), id);
   return id;
 }

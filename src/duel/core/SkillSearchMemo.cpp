@@ -9,12 +9,8 @@ void SkillSearchMemo::Clear(int computerSide) {
   fieldSize_ = fieldNext_ = 0;
 }
 
-// A decision asks a few dozen distinct searches, and the skills' entries remember their
-// numbers, so the keys are compared as they are, and only the first time.
-int SkillSearchMemo::IdOf(const Key& key, const Reach& reach) {
-  for (size_t id = 0; id < keys_.size(); ++id) {
-    if (keys_[id] == key) return static_cast<int>(id);
-  }
+// A new search is numbered after the others, with what the memo may keep of it.
+int SkillSearchMemo::Add(const Key& key, const Reach& reach) {
   keys_.push_back(key);
   StartSlot slot;
   slot.restsOnFieldAlone = reach.restsOnFieldAlone;

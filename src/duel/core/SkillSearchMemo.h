@@ -57,8 +57,17 @@ class SkillSearchMemo {
   void LeaveStartBoard() { onStart_ = false; }
   bool OnStartBoard() const { return onStart_ && touched_.Cards().empty(); }
 
-  // The search's number for the decision.
-  int IdOf(const Key& key, const Reach& reach);
+  // The search's number for the decision; its reach is asked for (reach()) only when the search
+  // is new to the decision. A decision asks a few dozen distinct searches, and the skills'
+  // entries remember their numbers, so the keys are compared as they are, and only the first
+  // time.
+  template <class ReachOfSearch>
+  int IdOf(const Key& key, ReachOfSearch&& reach) {
+    for (size_t id = 0; id < keys_.size(); ++id) {
+      if (keys_[id] == key) return static_cast<int>(id);
+    }
+    return Add(key, reach());
+  }
   // The number of the user's skill entry at the given position, NO_ID until remembered.
   int EntryId(int side, int card, int entry) const {
     const std::vector<EntryIds>& ids = entryIds_[side];
@@ -91,6 +100,7 @@ class SkillSearchMemo {
   using EntryIds = std::array<int16_t, SkillEntries::CAPACITY>;
   static uint64_t Hash(const FieldTable& field);
   static bool SameField(const FieldTable& a, const FieldTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  int Add(const Key& key, const Reach& reach);
   FieldOutcome& OlderOrNewOnField(int id, const FieldTable& field);
 
   struct StartSlot {
