@@ -142,7 +142,8 @@ BENCHMARK(BM_BusiestDuelFrameSort)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The cycle's slowest frame to draw, its list rasterised alone: the same pixels every
-// iteration, whatever the number of iterations.
+// iteration, whatever the number of iterations. "workers" -1 is the renderer's default
+// for the cores this process may use, 0 the calling thread alone.
 void BM_BusiestDuelFramePixels(benchmark::State& state) {
   constexpr int kSlowestFrame = 22;  // frames into the cycle, measured
   engine::Harness h;
@@ -154,11 +155,11 @@ void BM_BusiestDuelFramePixels(benchmark::State& state) {
   playEffects(duel);
   h.step(kSlowestFrame);
   const engine::DrawList frame = h.lastDrawList();
-  engine::OffscreenRenderer pixels(engine::Rgb{24, 28, 44});
+  engine::OffscreenRenderer pixels(engine::Rgb{24, 28, 44}, int(state.range(0)));
   for (auto _ : state) {
     pixels.render(frame, h.stage().view());
     benchmark::DoNotOptimize(pixels.frame());
   }
   state.counters["commands"] = double(frame.size());
 }
-BENCHMARK(BM_BusiestDuelFramePixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestDuelFramePixels)->ArgName("workers")->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond);

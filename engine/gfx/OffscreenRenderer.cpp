@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "engine/gfx/OffscreenRendererInternal.h"
@@ -183,7 +182,7 @@ void fillRows(Bitmap& frame, Rgba colour, int top, int bottom) {
 }  // namespace offscreen
 
 OffscreenRenderer::OffscreenRenderer(Rgb clear, int workers)
-    : clear_(clear), workers_(workers < 0 ? RasterBands::workersFor(std::thread::hardware_concurrency()) : workers) {}
+    : clear_(clear), workers_(workers < 0 ? RasterBands::workersFor(RasterBands::usableCores()) : workers) {}
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 

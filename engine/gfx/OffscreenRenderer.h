@@ -25,7 +25,7 @@ class RasterBands;
 class OffscreenRenderer : public Renderer {
  public:
   // `workers` threads beside the caller draw large frames in bands; by
-  // default as many as the machine's cores give (RasterBands::workersFor).
+  // default as many as the cores the process may use give.
   explicit OffscreenRenderer(Rgb clear = Rgb::black(), int workers = -1);
   ~OffscreenRenderer() override;
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 RasterBands::RasterBands(int workers) {
@@ -20,6 +24,14 @@ RasterBands::~RasterBands() {
 // A few bands a thread are enough to even out their costs; more threads than
 // that would mostly wait on memory.
 int RasterBands::workersFor(unsigned cores) { return int(std::clamp(cores, 1u, 8u)) - 1; }
+
+unsigned RasterBands::usableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
 
 void RasterBands::run(int count, const std::function<void(int)>& band) {
   {

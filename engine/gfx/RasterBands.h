@@ -22,6 +22,9 @@ class RasterBands {
 
   // The worker threads that a machine of this many cores is given.
   static int workersFor(unsigned cores);
+  // The cores this process may run on: those of its affinity where the
+  // system tells them, so that a process held to one core draws alone.
+  static unsigned usableCores();
 
   // Calls band(0) .. band(count - 1), each once, on any of the threads, and
   // returns when all have returned.
