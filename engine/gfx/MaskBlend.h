@@ -17,22 +17,21 @@ class MaskBlend {
         added_(Lanes{float(tint.r), float(tint.g), float(tint.b), 255.f} * (1.f / 255.f)),
         additive_(mode == BlendMode::Additive) {}
 
+  bool additive() const { return additive_; }
+
   // Each pixel's coverage between the row above and the row below, `fy` of the way down.
   void row(uint8_t* out, const float* above, const float* below, float fy, int n) const {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 weight = _mm_set1_ps(fy);
-    for (; i + 4 <= n; i += 4) {
-      const __m128 a = _mm_loadu_ps(above + i), b = _mm_loadu_ps(below + i);
-      four(out + i * 4, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+    if (additive_) {
+      rowOf<true>(out, above, below, fy, n);
+    } else {
+      rowOf<false>(out, above, below, fy, n);
     }
-#endif
-    for (; i < n; ++i) one(out + i * 4, above[i] + (below[i] - above[i]) * fy);
   }
 
-  // One pixel in its coverage.
+  // One pixel in its coverage, added or blended normally.
+  template <bool kAdditive>
   inline void one(uint8_t* out, float coverage) const {
-    if (additive_) {
+    if (kAdditive) {
       if (coverage > 0) addTinted(out, added_ * coverage);
       return;
     }
@@ -48,8 +47,9 @@ class MaskBlend {
 
 #if defined(__SSE2__)
   // Four pixels in theirs.
+  template <bool kAdditive>
   inline void four(uint8_t* out, __m128 coverage) const {
-    if (additive_) {
+    if (kAdditive) {
       addFour(out, coverage);
       return;
     }
@@ -59,6 +59,19 @@ class MaskBlend {
   }
 
  private:
+  template <bool kAdditive>
+  void rowOf(uint8_t* out, const float* above, const float* below, float fy, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 weight = _mm_set1_ps(fy);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 a = _mm_loadu_ps(above + i), b = _mm_loadu_ps(below + i);
+      four<kAdditive>(out + i * 4, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+    }
+#endif
+    for (; i < n; ++i) one<kAdditive>(out + i * 4, above[i] + (below[i] - above[i]) * fy);
+  }
+
 
   // Four pixels of the tint times their coverage added, saturating: each
   // channel of the four pixels in one register, then interleaved. Alpha adds

@@ -286,11 +286,12 @@ class CoverageCells {
   // inside, every pixel's is and none needs clamping.
   void blendRow(int32_t tx, int32_t ty, int32_t dtx, int32_t dty, int n, uint8_t* out, const MaskBlend& blend) const {
     const int32_t lastX = tx + (n - 1) * dtx, lastY = ty + (n - 1) * dty;
-    if (inside(tx >> 16, columns_) && inside(lastX >> 16, columns_) && inside(ty >> 16, rows_) &&
-        inside(lastY >> 16, rows_)) {
-      walk<false>(tx, ty, dtx, dty, n, out, blend);
+    const bool clamp = !(inside(tx >> 16, columns_) && inside(lastX >> 16, columns_) && inside(ty >> 16, rows_) &&
+                         inside(lastY >> 16, rows_));
+    if (blend.additive()) {
+      clamp ? walk<true, true>(tx, ty, dtx, dty, n, out, blend) : walk<false, true>(tx, ty, dtx, dty, n, out, blend);
     } else {
-      walk<true>(tx, ty, dtx, dty, n, out, blend);
+      clamp ? walk<true, false>(tx, ty, dtx, dty, n, out, blend) : walk<false, false>(tx, ty, dtx, dty, n, out, blend);
     }
   }
 
@@ -306,7 +307,7 @@ class CoverageCells {
   }
 #endif
 
-  template <bool kClamp>
+  template <bool kClamp, bool kAdditive>
   void walk(int32_t tx, int32_t ty, int32_t dtx, int32_t dty, int n, uint8_t* out, const MaskBlend& blend) const {
     int k = 0;
 #if defined(__SSE2__)
@@ -328,7 +329,7 @@ class CoverageCells {
       _MM_TRANSPOSE4_PS(a, b, c, d);
       const __m128 fx = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(x, fraction)), perUnit);
       const __m128 fy = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(y, fraction)), perUnit);
-      blend.four(out + k * 4,
+      blend.four<kAdditive>(out + k * 4,
                  _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(b, fx)), _mm_mul_ps(_mm_add_ps(c, _mm_mul_ps(d, fx)), fy)));
     }
     tx += k * dtx;
@@ -342,7 +343,7 @@ class CoverageCells {
       }
       const float* cell = &cells_[(size_t(j) * size_t(columns_) + size_t(i)) * 4];
       const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
-      blend.one(out + k * 4, cell[0] + cell[1] * fx + (cell[2] + cell[3] * fx) * fy);
+      blend.one<kAdditive>(out + k * 4, cell[0] + cell[1] * fx + (cell[2] + cell[3] * fx) * fy);
     }
   }
 
