@@ -139,8 +139,6 @@ void BM_BusiestDuelFrameSort(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestDuelFrameSort)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
 // The cycle's slowest frame to draw, its list rasterised alone: the same pixels every
 // iteration, whatever the number of iterations. "workers" -1 is the renderer's default
 // for the cores this process may use, 0 the calling thread alone.
@@ -163,3 +161,5 @@ void BM_BusiestDuelFramePixels(benchmark::State& state) {
   state.counters["commands"] = double(frame.size());
 }
 BENCHMARK(BM_BusiestDuelFramePixels)->ArgName("workers")->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -30,7 +30,7 @@ class MaskBlend {
 
   // One pixel in its coverage, added or blended normally.
   template <bool kAdditive>
-  inline void one(uint8_t* out, float coverage) const {
+  void one(uint8_t* out, float coverage) const {
     if (kAdditive) {
       if (coverage > 0) addTinted(out, added_ * coverage);
       return;
@@ -48,7 +48,7 @@ class MaskBlend {
 #if defined(__SSE2__)
   // Four pixels in theirs.
   template <bool kAdditive>
-  inline void four(uint8_t* out, __m128 coverage) const {
+  void four(uint8_t* out, __m128 coverage) const {
     if (kAdditive) {
       addFour(out, coverage);
       return;
@@ -57,6 +57,7 @@ class MaskBlend {
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_setzero_si128())) == 0xFFFF) return;
     mixFour(out, c);
   }
+#endif
 
  private:
   template <bool kAdditive>
@@ -72,11 +73,11 @@ class MaskBlend {
     for (; i < n; ++i) one<kAdditive>(out + i * 4, above[i] + (below[i] - above[i]) * fy);
   }
 
-
+#if defined(__SSE2__)
   // Four pixels of the tint times their coverage added, saturating: each
   // channel of the four pixels in one register, then interleaved. Alpha adds
   // nothing, the frame's being opaque already.
-  inline void addFour(uint8_t* out, __m128 coverage) const {
+  void addFour(uint8_t* out, __m128 coverage) const {
     if (_mm_movemask_ps(_mm_cmpgt_ps(coverage, _mm_setzero_ps())) == 0) return;
     const __m128 half = _mm_set1_ps(0.5f);
     auto channel = [&](float tint) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(tint)), half)); };
@@ -90,7 +91,7 @@ class MaskBlend {
   }
 
   // Two pixels' coverages, each in four lanes, over their two pixels.
-  inline __m128i mixTwo(__m128i coverage, __m128i d) const {
+  __m128i mixTwo(__m128i coverage, __m128i d) const {
     const __m128i tint = _mm_setr_epi16(tint_.r, tint_.g, tint_.b, 0, tint_.r, tint_.g, tint_.b, 0);
     const __m128i sum = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(tint, coverage),
@@ -99,7 +100,7 @@ class MaskBlend {
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
   }
 
-  inline void mixFour(uint8_t* out, __m128i coverages) const {
+  void mixFour(uint8_t* out, __m128i coverages) const {
     const __m128i zero = _mm_setzero_si128(), alphas = _mm_set1_epi32(int32_t(0xFF000000u));
     const __m128i narrow = _mm_packs_epi32(coverages, coverages);
     const __m128i pairs = _mm_unpacklo_epi16(narrow, narrow);

@@ -86,7 +86,7 @@ namespace offscreen {
 namespace {
 
 // Rows of a band: enough bands for the threads to even out their costs, few
-// enough that a quad is seldom prepared again for many of them.
+// enough that each band's share of a quad is worth its setting up.
 constexpr int kBandRows = 48;
 // Frames of fewer pixels are drawn on the calling thread alone.
 constexpr int kBandedPixels = 256 * 256;
@@ -144,7 +144,7 @@ std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, cons
                         double(y1 - y0);
   const bool prepared = texels <= pixels;
   QuadPath path = QuadPath::Transformed;
-  if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds)) {
+  if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds, c.source)) {
     path = QuadPath::TurnedMask;
   } else if (!q.unrotated() && prepared && magnified(q, c.source)) {
     path = QuadPath::Magnified;

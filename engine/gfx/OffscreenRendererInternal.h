@@ -211,7 +211,7 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
 // A turned white mask in its tint: the texels' coverages made into cell
 // surfaces first, so worth it while they are no more than the pixels drawn;
 // `turnedMaskFits` says whether the cells can be indexed at all.
-bool turnedMaskFits(const TexelBounds& bounds);
+bool turnedMaskFits(const TexelBounds& bounds, const Rect2& src);
 void drawTurnedMask(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
                     const TexelBounds& bounds);
 // Turned or sheared at any other scale: a bilinear fetch per pixel.

@@ -241,7 +241,6 @@ void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
   });
 }
 
-
 namespace {
 
 // A white mask's coverages 0..255 over its cells, each as the bilinear
@@ -276,9 +275,11 @@ class CoverageCells {
   }
 
   // Cell coordinates go in 16.16 fixed point with room to spare and indices in
-  // 16 bits: false for a source too large for them.
-  static bool fits(const TexelBounds& bounds) {
-    return bounds.maxX - bounds.minX + 2 < 16384 && bounds.maxY - bounds.minY + 2 < 16384;
+  // 16 bits: false for a source too large or too far out for them.
+  static bool fits(const TexelBounds& bounds, const Rect2& src) {
+    auto near = [](float v) { return std::fabs(v) < 8192; };
+    return bounds.maxX - bounds.minX + 2 < 8192 && bounds.maxY - bounds.minY + 2 < 8192 && near(src.x) &&
+           near(src.y) && near(src.maxX()) && near(src.maxY());
   }
 
   // Blends n pixels from (tx, ty), stepping by (dtx, dty), in `blend`. The
@@ -353,7 +354,7 @@ class CoverageCells {
 
 }  // namespace
 
-bool turnedMaskFits(const TexelBounds& bounds) { return CoverageCells::fits(bounds); }
+bool turnedMaskFits(const TexelBounds& bounds, const Rect2& src) { return CoverageCells::fits(bounds, src); }
 
 // Each pixel's coverage is worked out on its own from its cell's surface
 // and blended in the tint, four pixels at a time.

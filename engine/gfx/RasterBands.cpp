@@ -1,6 +1,7 @@
 #include "engine/gfx/RasterBands.h"
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -9,22 +10,30 @@
 namespace engine {
 
 RasterBands::RasterBands(int workers) {
-  for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  try {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  } catch (...) {
+    stop();
+    throw;
+  }
 }
 
-RasterBands::~RasterBands() {
+RasterBands::~RasterBands() { stop(); }
+
+void RasterBands::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
+  threads_.clear();
 }
 
-// A few bands a thread are enough to even out their costs; more threads than
-// that would mostly wait on memory.
+// Past eight threads a frame's bands mostly wait on memory.
 int RasterBands::workersFor(unsigned cores) { return int(std::clamp(cores, 1u, 8u)) - 1; }
 
+// A quota of a control group, where a container sets one, is not seen.
 unsigned RasterBands::usableCores() {
 #if defined(__linux__)
   cpu_set_t set;
@@ -47,6 +56,7 @@ void RasterBands::run(int count, const std::function<void(int)>& band) {
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] { return busy_ == 0; });
   band_ = nullptr;
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void RasterBands::work() {
@@ -64,9 +74,15 @@ void RasterBands::work() {
   }
 }
 
+// A band that throws stops no other: run() throws once every band has run.
 void RasterBands::drain() {
   for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_; i = next_.fetch_add(1, std::memory_order_relaxed)) {
-    (*band_)(i);
+    try {
+      (*band_)(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
   }
 }
 

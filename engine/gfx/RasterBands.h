@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -27,12 +28,14 @@ class RasterBands {
   static unsigned usableCores();
 
   // Calls band(0) .. band(count - 1), each once, on any of the threads, and
-  // returns when all have returned.
+  // returns when all have returned. The first exception a band throws is
+  // thrown again here, once no band is running.
   void run(int count, const std::function<void(int)>& band);
 
  private:
   void work();
   void drain();
+  void stop();
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
@@ -43,6 +46,7 @@ class RasterBands {
   int busy_ = 0;  // workers still inside the current run
   uint64_t generation_ = 0;
   bool stopping_ = false;
+  std::exception_ptr failure_;
 };
 
 }  // namespace engine

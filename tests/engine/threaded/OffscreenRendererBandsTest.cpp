@@ -79,7 +79,6 @@ TEST(OffscreenRenderer, DrawsTheSamePixelsInBandsAsOnOneThread) {
   }
   OffscreenRenderer alone(Rgb::black(), 0), banded(Rgb::black(), 3);
   alone.render(list, view);
-  banded.render(list, view);
   for (int run = 0; run < 3; ++run) {
     banded.render(list, view);
     ASSERT_EQ(banded.frame().width(), alone.frame().width());

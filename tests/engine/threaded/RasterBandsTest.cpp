@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/gfx/RasterBands.h"
@@ -20,4 +21,18 @@ TEST(RasterBands, RunsEachBandOnceAndReturnsWhenAllHaveRun) {
       }
     }
   }
+}
+
+TEST(RasterBands, ThrowsABandsFailureOnceEveryBandHasRun) {
+  RasterBands bands(3);
+  std::atomic<int> ran{0};
+  auto failing = [&](int band) {
+    ran.fetch_add(1);
+    if (band % 5 == 2) throw std::runtime_error("band");
+  };
+  EXPECT_THROW(bands.run(20, failing), std::runtime_error);
+  EXPECT_EQ(ran.load(), 20);
+  ran = 0;
+  bands.run(20, [&](int) { ran.fetch_add(1); });
+  EXPECT_EQ(ran.load(), 20) << "the threads still serve after a failure";
 }
