@@ -101,6 +101,7 @@ struct PreparedQuad {
   TexelBounds bounds;
   int y0, y1;
   QuadPath path;
+  std::shared_ptr<const TexelCells> cells;  // for the turned paths
 };
 
 std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, const Bitmap& frame) {
@@ -131,27 +132,25 @@ std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, cons
   }
   const int y0 = std::max(0, int(std::floor(q.minY))), y1 = std::min(frame.height(), int(std::ceil(q.maxY)));
   if (y0 >= y1) return std::nullopt;
-  if (!c.texture) return PreparedQuad{&c, q, {}, y0, y1, QuadPath::Solid};
+  if (!c.texture) return PreparedQuad{&c, q, {}, y0, y1, QuadPath::Solid, nullptr};
   const TexelBounds bounds(c.texture->bitmap(), c.source);
   if (bounds.empty()) return std::nullopt;
   // The texture's flags are worked out here, once, for the bands to read.
   c.texture->whiteMask();
-  // The turned mask and magnified paths prepare every source texel first, which pays only when
-  // the texels are no more than the pixels drawn: a large texture mostly clipped away goes
+  // The turned mask and magnified paths prepare every source texel first, here, which pays only
+  // when the texels are no more than the pixels drawn: a large texture mostly clipped away goes
   // pixel by pixel.
   const double texels = double(bounds.maxX - bounds.minX + 1) * double(bounds.maxY - bounds.minY + 1);
   const double pixels = double(std::max(0.f, std::min(q.maxX, float(frame.width())) - std::max(q.minX, 0.f))) *
                         double(y1 - y0);
   const bool prepared = texels <= pixels;
-  QuadPath path = QuadPath::Transformed;
   if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds, c.source)) {
-    path = QuadPath::TurnedMask;
-  } else if (!q.unrotated() && prepared && magnified(q, c.source)) {
-    path = QuadPath::Magnified;
-  } else if (q.unrotated()) {
-    path = QuadPath::Unrotated;
+    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::TurnedMask, maskCells(c, bounds)};
   }
-  return PreparedQuad{&c, q, bounds, y0, y1, path};
+  if (!q.unrotated() && prepared && magnified(q, c.source)) {
+    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::Magnified, tintedCells(c, bounds)};
+  }
+  return PreparedQuad{&c, q, bounds, y0, y1, q.unrotated() ? QuadPath::Unrotated : QuadPath::Transformed, nullptr};
 }
 
 // The quad's rows within [top, bottom). Each band works on its own copy of the
@@ -163,8 +162,8 @@ void drawRows(Bitmap& frame, const PreparedQuad& p, int top, int bottom) {
   const DrawCommand& c = *p.command;
   switch (p.path) {
     case QuadPath::Solid: return drawSolid(frame, q, y0, y1, c);
-    case QuadPath::TurnedMask: return drawTurnedMask(frame, q, y0, y1, c, p.bounds);
-    case QuadPath::Magnified: return drawMagnified(frame, q, y0, y1, c, p.bounds);
+    case QuadPath::TurnedMask: return drawTurnedMask(frame, q, y0, y1, c, p.bounds, *p.cells);
+    case QuadPath::Magnified: return drawMagnified(frame, q, y0, y1, c, p.bounds, *p.cells);
     case QuadPath::Unrotated: return drawUnrotated(frame, q, y0, y1, c, p.bounds);
     case QuadPath::Transformed: return drawTransformed(frame, q, y0, y1, c, p.bounds);
   }

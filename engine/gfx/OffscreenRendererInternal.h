@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -205,15 +206,20 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
                    const TexelBounds& bounds);
 // Texels at least twice as large as pixels in every direction.
 bool magnified(const FrameQuad& q, const Rect2& src);
+// A turned quad's texels made into cell surfaces once, on the calling thread,
+// for every band that draws its rows: a white mask's coverages or, for the
+// others, tinted texels. Worth it while they are no more than the pixels
+// drawn; `turnedMaskFits` says whether a mask's cells can be indexed at all.
+class TexelCells;
+bool turnedMaskFits(const TexelBounds& bounds, const Rect2& src);
+std::shared_ptr<const TexelCells> maskCells(const DrawCommand& c, const TexelBounds& bounds);
+std::shared_ptr<const TexelCells> tintedCells(const DrawCommand& c, const TexelBounds& bounds);
 // Turned and magnified: texel cells as bilinear surfaces.
 void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                   const TexelBounds& bounds);
-// A turned white mask in its tint: the texels' coverages made into cell
-// surfaces first, so worth it while they are no more than the pixels drawn;
-// `turnedMaskFits` says whether the cells can be indexed at all.
-bool turnedMaskFits(const TexelBounds& bounds, const Rect2& src);
+                   const TexelBounds& bounds, const TexelCells& cells);
+// A turned white mask in its tint.
 void drawTurnedMask(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                    const TexelBounds& bounds);
+                    const TexelBounds& bounds, const TexelCells& cells);
 // Turned or sheared at any other scale: a bilinear fetch per pixel.
 void drawTransformed(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
                      const TexelBounds& bounds);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/gfx/MaskBlend.h"
@@ -208,41 +210,6 @@ void walkCells(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawComm
   }
 }
 
-}  // namespace
-
-// Magnified: cell by cell along each row, the bilinear surface stepped by its
-// forward differences, f(x + 1) = f(x) + d1 and d1 += d2. The cell index is
-// clamped pixel by pixel.
-void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                   const TexelBounds& bounds) {
-  const Patches patches(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
-  walkCells(frame, q, y0, y1, c, bounds, [&](uint8_t* out, int n, int32_t tx, int32_t ty, int32_t dtx, int32_t dty) {
-    const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
-    const CellSteps acrossX(dtx), acrossY(dty);
-    for (int x = 0; x < n;) {
-      const int run = std::min({n - x, acrossX.pixels(tx), acrossY.pixels(ty)});
-      const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
-      if (const Patches::Patch* p = patches.at(i, j)) {
-        const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
-        Lanes f = p->a + p->b * fx + p->c * fy + p->d * (fx * fy);
-        Lanes d1 = p->b * dx + p->c * dy + p->d * (fx * dy + fy * dx + dx * dy);
-        const Lanes d2 = p->d * (2 * dx * dy);
-        if (c.blend == BlendMode::Additive) {
-          for (int k = 0; k < run; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
-        } else {
-          for (int k = 0; k < run; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
-        }
-      }
-      x += run;
-      out += run * 4;
-      tx += run * dtx;
-      ty += run * dty;
-    }
-  });
-}
-
-namespace {
-
 // A white mask's coverages 0..255 over its cells, each as the bilinear
 // surface a + b fx + c fy + d fx fy between four neighbouring texels, laid
 // out as four floats a cell. Cells are indexed as `Patches` are, from
@@ -354,16 +321,65 @@ class CoverageCells {
 
 }  // namespace
 
+class TexelCells {
+ public:
+  std::optional<CoverageCells> coverage;
+  std::optional<Patches> patches;
+};
+
 bool turnedMaskFits(const TexelBounds& bounds, const Rect2& src) { return CoverageCells::fits(bounds, src); }
+
+std::shared_ptr<const TexelCells> maskCells(const DrawCommand& c, const TexelBounds& bounds) {
+  auto cells = std::make_shared<TexelCells>();
+  cells->coverage.emplace(c.texture->bitmap(), bounds, float(c.colour.a) * (1.f / 255.f));
+  return cells;
+}
+
+std::shared_ptr<const TexelCells> tintedCells(const DrawCommand& c, const TexelBounds& bounds) {
+  auto cells = std::make_shared<TexelCells>();
+  cells->patches.emplace(c.texture->bitmap(), bounds, TintScale(c.colour), c.blend);
+  return cells;
+}
+
+// Magnified: cell by cell along each row, the bilinear surface stepped by its
+// forward differences, f(x + 1) = f(x) + d1 and d1 += d2. The cell index is
+// clamped pixel by pixel.
+void drawMagnified(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
+                   const TexelBounds& bounds, const TexelCells& cells) {
+  const Patches& patches = *cells.patches;
+  walkCells(frame, q, y0, y1, c, bounds, [&](uint8_t* out, int n, int32_t tx, int32_t ty, int32_t dtx, int32_t dty) {
+    const float dx = float(dtx) * (1.f / 65536.f), dy = float(dty) * (1.f / 65536.f);
+    const CellSteps acrossX(dtx), acrossY(dty);
+    for (int x = 0; x < n;) {
+      const int run = std::min({n - x, acrossX.pixels(tx), acrossY.pixels(ty)});
+      const int i = std::clamp(tx >> 16, 0, patches.columns() - 1), j = std::clamp(ty >> 16, 0, patches.rows() - 1);
+      if (const Patches::Patch* p = patches.at(i, j)) {
+        const float fx = float(tx & 0xFFFF) * (1.f / 65536.f), fy = float(ty & 0xFFFF) * (1.f / 65536.f);
+        Lanes f = p->a + p->b * fx + p->c * fy + p->d * (fx * fy);
+        Lanes d1 = p->b * dx + p->c * dy + p->d * (fx * dy + fy * dx + dx * dy);
+        const Lanes d2 = p->d * (2 * dx * dy);
+        if (c.blend == BlendMode::Additive) {
+          for (int k = 0; k < run; ++k, f += d1, d1 += d2) addTinted(out + k * 4, f);
+        } else {
+          for (int k = 0; k < run; ++k, f += d1, d1 += d2) blendTinted(out + k * 4, f, c.blend);
+        }
+      }
+      x += run;
+      out += run * 4;
+      tx += run * dtx;
+      ty += run * dty;
+    }
+  });
+}
 
 // Each pixel's coverage is worked out on its own from its cell's surface
 // and blended in the tint, four pixels at a time.
 void drawTurnedMask(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c,
-                    const TexelBounds& bounds) {
-  const CoverageCells cells(c.texture->bitmap(), bounds, float(c.colour.a) * (1.f / 255.f));
+                    const TexelBounds& bounds, const TexelCells& cells) {
+  const CoverageCells& coverage = *cells.coverage;
   const MaskBlend blend(c.colour, c.blend);
   walkCells(frame, q, y0, y1, c, bounds, [&](uint8_t* out, int n, int32_t tx, int32_t ty, int32_t dtx, int32_t dty) {
-    cells.blendRow(tx, ty, dtx, dty, n, out, blend);
+    coverage.blendRow(tx, ty, dtx, dty, n, out, blend);
   });
 }
 
