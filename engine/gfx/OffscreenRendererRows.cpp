@@ -43,17 +43,25 @@ struct Taps {
   }
 };
 
-// Straight texels over the opaque frame, in integers: each channel
-// (t a + d (255 - a)) / 255 rounded, alpha left opaque.
+// A colour over the opaque frame in integers: each channel
+// (c w + d (255 - w)) / 255 rounded for a weight w of 0..255.
+inline uint8_t over(uint32_t c, uint32_t d, uint32_t w) {
+  const uint32_t sum = c * w + d * (255 - w) + 128;
+  return uint8_t((sum + (sum >> 8)) >> 8);
+}
+
 #if defined(__SSE2__)
-// Two pixels in the eight 16-bit lanes of `t` and `d`.
-inline __m128i overTwo(__m128i t, __m128i d) {
-  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(t, alpha),
-                                                  _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
-                                    _mm_set1_epi16(128));
+// The same for the eight 16-bit lanes of `c`, `d` and `w`.
+inline __m128i over(__m128i c, __m128i d, __m128i w) {
+  const __m128i sum = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(c, w), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), w))),
+      _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
 }
+
+// Straight texels over the frame, two pixels in the eight 16-bit lanes of `t`
+// and `d`, each weighed by its alpha; alpha is left for the caller to make opaque.
+inline __m128i overTwo(__m128i t, __m128i d) { return over(t, d, _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF)); }
 
 // Four pixels: copied when all are opaque, left when all are transparent.
 inline void overFour(uint8_t* out, __m128i texels) {
@@ -73,11 +81,7 @@ inline void overFour(uint8_t* out, __m128i texels) {
 #endif
 
 inline void overOne(uint8_t* out, const uint8_t* texel) {
-  const uint32_t a = texel[3];
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t sum = texel[i] * a + out[i] * (255 - a) + 128;
-    out[i] = uint8_t((sum + (sum >> 8)) >> 8);
-  }
+  for (int i = 0; i < 3; ++i) out[i] = over(texel[i], out[i], texel[3]);
   out[3] = 255;
 }
 
@@ -102,12 +106,17 @@ void copyRow(uint8_t* out, const uint8_t* texels, int step, int n) {
 // pixel row only mixes the two it falls between. The last two rows asked for
 // are kept: neighbouring pixel rows share them. `Texels` turns a run of
 // texels into samples: tinted premultiplied colours, or a white mask's
-// coverages.
+// coverages. Only the texels the columns reach are turned: of a large
+// texture mostly clipped away, a few.
 template <typename Sample, typename Texels>
 class ResampledRows {
  public:
-  ResampledRows(const Bitmap& bmp, const TexelBounds& bounds, const Taps& columns, Texels texels)
-      : bmp_(bmp), bounds_(bounds), columns_(columns), texels_(texels), samples_(size_t(bounds.maxX - bounds.minX + 1)) {
+  ResampledRows(const Bitmap& bmp, const Taps& columns, Texels texels)
+      : bmp_(bmp),
+        columns_(columns),
+        texels_(texels),
+        minX_(std::min(columns.first.front(), columns.first.back())),
+        samples_(size_t(std::max(columns.second.front(), columns.second.back()) - minX_ + 1)) {
     for (std::vector<Sample>& r : rows_) r.resize(columns.first.size());
     fractions_.resize(columns.first.size());
     for (size_t j = 0; j < fractions_.size(); ++j) fractions_[j] = float(columns.weight[j]) * (1.f / 256.f);
@@ -129,7 +138,7 @@ class ResampledRows {
 
  private:
   void resample(int y, std::vector<Sample>& out) {
-    const uint8_t* texels = bmp_.data() + (size_t(y) * size_t(bmp_.width()) + size_t(bounds_.minX)) * 4;
+    const uint8_t* texels = bmp_.data() + (size_t(y) * size_t(bmp_.width()) + size_t(minX_)) * 4;
     texels_(texels, samples_.size(), samples_.data());
     size_t j = 0;
 #if defined(__SSE2__)
@@ -137,7 +146,7 @@ class ResampledRows {
     if constexpr (std::is_same_v<Sample, float>) {
       const int* first = columns_.first.data();
       const int* second = columns_.second.data();
-      const float* s = samples_.data() - bounds_.minX;
+      const float* s = samples_.data() - minX_;
       for (; j + 4 <= out.size(); j += 4) {
         const __m128 a = _mm_setr_ps(s[first[j]], s[first[j + 1]], s[first[j + 2]], s[first[j + 3]]);
         const __m128 b = _mm_setr_ps(s[second[j]], s[second[j + 1]], s[second[j + 2]], s[second[j + 3]]);
@@ -146,16 +155,16 @@ class ResampledRows {
     }
 #endif
     for (; j < out.size(); ++j) {
-      const Sample a = samples_[size_t(columns_.first[j] - bounds_.minX)];
-      const Sample b = samples_[size_t(columns_.second[j] - bounds_.minX)];
+      const Sample a = samples_[size_t(columns_.first[j] - minX_)];
+      const Sample b = samples_[size_t(columns_.second[j] - minX_)];
       out[j] = a + (b - a) * fractions_[j];
     }
   }
 
   const Bitmap& bmp_;
-  const TexelBounds& bounds_;
   const Taps& columns_;
   Texels texels_;
+  int minX_;  // the first texel the columns reach
   std::vector<Sample> samples_;
   std::vector<float> fractions_;
   std::vector<Sample> rows_[2];
@@ -221,7 +230,7 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
     uint8_t* out = pixelAt(frame, rx0, y);
     const int n = rx1 - rx0;
     if (mask) {
-      if (!coverages) coverages.emplace(bmp, bounds, columns, covered);
+      if (!coverages) coverages.emplace(bmp, columns, covered);
       const float* above = coverages->row(rows.first[0]) + (rx0 - x0);
       const float* below = wy ? coverages->row(rows.second[0]) + (rx0 - x0) : above;
       maskBlend.row(out, above, below, float(wy) * (1.f / 256.f), n);
@@ -247,7 +256,7 @@ void drawUnrotated(Bitmap& frame, const FrameQuad& q, int y0, int y1, const Draw
       }
       continue;
     }
-    if (!resampled) resampled.emplace(bmp, bounds, columns, tinted);
+    if (!resampled) resampled.emplace(bmp, columns, tinted);
     const Lanes* above = resampled->row(rows.first[0]) + (rx0 - x0);
     const Lanes* below = wy ? resampled->row(rows.second[0]) + (rx0 - x0) : above;
     const float fy = float(wy) * (1.f / 256.f);

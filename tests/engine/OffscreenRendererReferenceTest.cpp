@@ -202,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Magnified", 90.5f, 70.3f, 0, false, kPart, kTint, BlendMode::Normal, false},
                       Case{"MagnifiedAdditive", 90.5f, 70.3f, 0, false, kPart, kTint, BlendMode::Additive, false},
                       Case{"ScaledClipped", 61.7f, 45.2f, 0, false, kWhole, kTint, BlendMode::Normal, true},
+                      // Only some of the texels' columns reach the frame.
+                      Case{"LargerThanTheFrame", 310.3f, 220.7f, 0, true, kWhole, kTint, BlendMode::Normal, false},
+                      Case{"MaskLargerThanTheFrame", 290.6f, 240.2f, 0, false, kWhole, kTint, BlendMode::Normal, true,
+                           true},
                       Case{"Tiny", 2.6f, 1.7f, 0, false, kWhole, kWhite, BlendMode::Normal, false},
                       Case{"Rotated", 40, 30, 0.5f, false, kWhole, kWhite, BlendMode::Normal, false},
                       Case{"RotatedMirrored", 47.2f, 31.3f, 2.2f, true, kWhole, kTint, BlendMode::Normal, false},
