@@ -101,7 +101,7 @@ struct PreparedQuad {
   TexelBounds bounds;
   int y0, y1;
   QuadPath path;
-  std::shared_ptr<const TexelCells> cells;  // for the turned paths
+  std::shared_ptr<const TexelCells> cells;  // for the turned paths, see makeCells
 };
 
 std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, const Bitmap& frame) {
@@ -145,12 +145,18 @@ std::optional<PreparedQuad> prepare(const DrawCommand& c, const View& view, cons
                         double(y1 - y0);
   const bool prepared = texels <= pixels;
   if (!q.unrotated() && prepared && tintedMask(c) && turnedMaskFits(bounds, c.source)) {
-    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::TurnedMask, maskCells(c, bounds)};
+    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::TurnedMask, nullptr};
   }
   if (!q.unrotated() && prepared && magnified(q, c.source)) {
-    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::Magnified, tintedCells(c, bounds)};
+    return PreparedQuad{&c, q, bounds, y0, y1, QuadPath::Magnified, nullptr};
   }
   return PreparedQuad{&c, q, bounds, y0, y1, q.unrotated() ? QuadPath::Unrotated : QuadPath::Transformed, nullptr};
+}
+
+// The turned paths' cells, made once for all the bands that draw the quad.
+void makeCells(PreparedQuad& p) {
+  if (p.path == QuadPath::TurnedMask) p.cells = maskCells(*p.command, p.bounds);
+  if (p.path == QuadPath::Magnified) p.cells = tintedCells(*p.command, p.bounds);
 }
 
 // The quad's rows within [top, bottom). Each band works on its own copy of the
@@ -202,11 +208,18 @@ void OffscreenRenderer::rasterise() {
     for (const PreparedQuad& p : quads) drawRows(frame_, p, top, bottom);
   };
   if (workers_ == 0 || w * h < kBandedPixels) {
+    for (PreparedQuad& p : quads) makeCells(p);
     drawBand(0, h);
     return;
   }
   if (!bands_) bands_ = std::make_unique<RasterBands>(workers_);
-  bands_->run((h + kBandRows - 1) / kBandRows, [&](int band) { drawBand(band * kBandRows, std::min(h, (band + 1) * kBandRows)); });
+  // The cells first, shared out in as many runs of quads as there are bands.
+  const int bands = (h + kBandRows - 1) / kBandRows;
+  const size_t perBand = (quads.size() + size_t(bands) - 1) / size_t(bands);
+  bands_->run(bands, [&](int band) {
+    for (size_t i = size_t(band) * perBand; i < std::min(quads.size(), size_t(band + 1) * perBand); ++i) makeCells(quads[i]);
+  });
+  bands_->run(bands, [&](int band) { drawBand(band * kBandRows, std::min(h, (band + 1) * kBandRows)); });
 }
 
 bool OffscreenRenderer::screenshot(const std::string& path) { return frame().savePng(path); }
