@@ -9,13 +9,6 @@ using namespace engine;
 
 namespace {
 
-View viewOf(float w, float h) {
-  View v;
-  v.setFrameSize({w, h});
-  v.fitDesign(w, h, FitPolicy::ShowAll);
-  return v;
-}
-
 // Pixel (x, y) of the frame, rows from the top.
 Rgba at(OffscreenRenderer& r, int x, int y) { return r.frame().pixel(x, y); }
 

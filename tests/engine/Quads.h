@@ -1,8 +1,10 @@
 #pragma once
-// A solid draw command straight from a design rectangle, for the renderer tests.
+// A solid draw command straight from a design rectangle, and a frame whose
+// pixels are design units, for the renderer tests.
 #include "engine/base/Rect2.h"
 #include "engine/base/Rgba.h"
 #include "engine/gfx/DrawCommand.h"
+#include "engine/stage/View.h"
 
 inline engine::DrawCommand quad(engine::Rect2 r, engine::Rgba colour) {
   engine::DrawCommand c;
@@ -12,4 +14,11 @@ inline engine::DrawCommand quad(engine::Rect2 r, engine::Rgba colour) {
   c.corners[3] = {r.x, r.maxY()};
   c.colour = colour;
   return c;
+}
+
+inline engine::View viewOf(float w, float h) {
+  engine::View v;
+  v.setFrameSize({w, h});
+  v.fitDesign(w, h, engine::FitPolicy::ShowAll);
+  return v;
 }

@@ -14,13 +14,6 @@ using namespace engine;
 
 namespace {
 
-View viewOf(float w, float h) {
-  View v;
-  v.setFrameSize({w, h});
-  v.fitDesign(w, h, FitPolicy::ShowAll);
-  return v;
-}
-
 // A white dot fading out, as particles and glows are.
 Texture* dot(int side) {
   Bitmap bmp(side, side);
