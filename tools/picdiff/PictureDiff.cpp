@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/gfx/Bitmap.h"
 
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path before = argv[1], after = argv[2];
+  std::error_code error;
+  if (!fs::is_directory(before, error) || !fs::is_directory(after, error)) {
+    std::fprintf(stderr, "%s: BEFORE and AFTER must be folders of pictures\n", argv[0]);
+    return 2;
+  }
   const int tolerance = argc > 3 ? std::atoi(argv[3]) : 0;
   int pictures = 0, failures = 0, largest = 0;
   for (const auto& entry : fs::recursive_directory_iterator(before)) {
