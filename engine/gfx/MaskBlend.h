@@ -38,10 +38,7 @@ class MaskBlend {
     const int c = int(coverage + 0.5f);
     if (c <= 0) return;
     const uint8_t tint[3] = {tint_.r, tint_.g, tint_.b};
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t sum = tint[i] * uint32_t(c) + out[i] * uint32_t(255 - c) + 128;
-      out[i] = uint8_t((sum + (sum >> 8)) >> 8);
-    }
+    for (int i = 0; i < 3; ++i) out[i] = over(tint[i], out[i], uint32_t(c));
     out[3] = 255;
   }
 
@@ -92,12 +89,7 @@ class MaskBlend {
 
   // Two pixels' coverages, each in four lanes, over their two pixels.
   __m128i mixTwo(__m128i coverage, __m128i d) const {
-    const __m128i tint = _mm_setr_epi16(tint_.r, tint_.g, tint_.b, 0, tint_.r, tint_.g, tint_.b, 0);
-    const __m128i sum = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(tint, coverage),
-                      _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), coverage))),
-        _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    return over(_mm_setr_epi16(tint_.r, tint_.g, tint_.b, 0, tint_.r, tint_.g, tint_.b, 0), d, coverage);
   }
 
   void mixFour(uint8_t* out, __m128i coverages) const {

@@ -199,6 +199,23 @@ inline void addTinted(uint8_t* out, Lanes c) {
 #endif
 }
 
+// A colour over the opaque frame in integers: each channel
+// (c w + d (255 - w)) / 255 rounded for a weight w of 0..255.
+inline uint8_t over(uint32_t c, uint32_t d, uint32_t w) {
+  const uint32_t sum = c * w + d * (255 - w) + 128;
+  return uint8_t((sum + (sum >> 8)) >> 8);
+}
+
+#if defined(__SSE2__)
+// The same for the eight 16-bit lanes of `c`, `d` and `w`.
+inline __m128i over(__m128i c, __m128i d, __m128i w) {
+  const __m128i sum = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(c, w), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), w))),
+      _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+}
+#endif
+
 // Each kind of quad over rows [y0, y1) of the frame.
 void drawSolid(Bitmap& frame, const FrameQuad& q, int y0, int y1, const DrawCommand& c);
 // Unrotated, whatever the scale: column taps worked out once.

@@ -43,22 +43,7 @@ struct Taps {
   }
 };
 
-// A colour over the opaque frame in integers: each channel
-// (c w + d (255 - w)) / 255 rounded for a weight w of 0..255.
-inline uint8_t over(uint32_t c, uint32_t d, uint32_t w) {
-  const uint32_t sum = c * w + d * (255 - w) + 128;
-  return uint8_t((sum + (sum >> 8)) >> 8);
-}
-
 #if defined(__SSE2__)
-// The same for the eight 16-bit lanes of `c`, `d` and `w`.
-inline __m128i over(__m128i c, __m128i d, __m128i w) {
-  const __m128i sum = _mm_add_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(c, w), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), w))),
-      _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-}
-
 // Straight texels over the frame, two pixels in the eight 16-bit lanes of `t`
 // and `d`, each weighed by its alpha; alpha is left for the caller to make opaque.
 inline __m128i overTwo(__m128i t, __m128i d) { return over(t, d, _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF)); }
